@@ -1,0 +1,39 @@
+--  Korrindel: the start script.
+--
+--  The engine runs this file once at start-up, before anything is shown. It sets up what the
+--  whole program shares: the names of the two resources, the player's preferences and the
+--  language of the texts.
+
+DefineDefaultResourceNames("energy", "magma")
+
+-- The defaults of every preference; the player's saved values replace them below.
+preferences = {
+	PlayerName = "Wayfarer",
+	Language = "",
+	GameSpeed = 30,
+}
+
+-- The player's own preferences, written by SavePreferences into the user folder.
+local function LoadUserPreferences()
+	for _, name in ipairs(ListFilesInDirectory("~")) do
+		if name == "preferences.lua" then
+			local defaults = preferences
+			Load("~preferences.lua")
+			-- A saved file from an older version may lack newer entries.
+			for key, value in pairs(defaults) do
+				if preferences[key] == nil then
+					preferences[key] = value
+				end
+			end
+			return
+		end
+	end
+end
+
+LoadUserPreferences()
+SetLocalPlayerName(preferences.PlayerName)
+
+if preferences.Language ~= "" then
+	SetTranslationsFiles("translations/engine-" .. preferences.Language .. ".po",
+		"translations/korrindel-" .. preferences.Language .. ".po")
+end

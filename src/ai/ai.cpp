@@ -1,0 +1,9 @@
+#include "ai/ai.h"
+
+void InitAiModule()
+{
+}
+
+void AiCclRegister()
+{
+}

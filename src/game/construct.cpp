@@ -1,0 +1,5 @@
+#include "game/construct.h"
+
+void ConstructionCclRegister()
+{
+}

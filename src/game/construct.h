@@ -1,0 +1,8 @@
+#ifndef GAME_CONSTRUCT_H
+#define GAME_CONSTRUCT_H
+
+// Construction definitions.
+
+void ConstructionCclRegister();
+
+#endif

@@ -1,0 +1,12 @@
+#ifndef GAME_GAME_H
+#define GAME_GAME_H
+
+// Game creation, the main loop and clean-up.
+
+extern char CurrentMapPath[1024]; // the map file of the game, relative to the data folder
+extern int SyncHash;              // running hash of the game-relevant events
+
+void InitSettings();
+void CleanGame();
+
+#endif

@@ -1,0 +1,5 @@
+#include "game/groups.h"
+
+void GroupCclRegister()
+{
+}

@@ -1,0 +1,5 @@
+#include "game/missile.h"
+
+void MissileCclRegister()
+{
+}

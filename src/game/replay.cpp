@@ -1,0 +1,5 @@
+#include "game/replay.h"
+
+void ReplayCclRegister()
+{
+}

@@ -1,0 +1,5 @@
+#include "game/selection.h"
+
+void SelectionCclRegister()
+{
+}

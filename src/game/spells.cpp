@@ -1,0 +1,5 @@
+#include "game/spells.h"
+
+void SpellCclRegister()
+{
+}

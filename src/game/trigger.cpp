@@ -1,0 +1,5 @@
+#include "game/trigger.h"
+
+void TriggerCclRegister()
+{
+}

@@ -1,0 +1,5 @@
+#include "map/map.h"
+
+void MapCclRegister()
+{
+}

@@ -1,0 +1,10 @@
+#include "sound/music.h"
+
+int InitMusic()
+{
+	return 0;
+}
+
+void StopMusic()
+{
+}

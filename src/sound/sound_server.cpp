@@ -1,0 +1,10 @@
+#include "sound/sound_server.h"
+
+int InitSound()
+{
+	return 1;
+}
+
+void QuitSound()
+{
+}

@@ -1,0 +1,5 @@
+#include "tarvenoth/title.h"
+
+void ShowTitleScreens()
+{
+}

@@ -1,0 +1,5 @@
+#include "ui/icons.h"
+
+void IconCclRegister()
+{
+}

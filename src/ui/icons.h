@@ -1,0 +1,8 @@
+#ifndef UI_ICONS_H
+#define UI_ICONS_H
+
+// Icons.
+
+void IconCclRegister();
+
+#endif

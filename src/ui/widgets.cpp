@@ -1,0 +1,5 @@
+#include "ui/widgets.h"
+
+void InitGuichan()
+{
+}

@@ -1,0 +1,9 @@
+#include "unit/unit.h"
+
+void CleanUnitSlots()
+{
+}
+
+void UnitCclRegister()
+{
+}

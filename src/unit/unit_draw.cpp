@@ -1,0 +1,5 @@
+#include "unit/unit_draw.h"
+
+void DecorationCclRegister()
+{
+}

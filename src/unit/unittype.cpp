@@ -1,0 +1,5 @@
+#include "unit/unittype.h"
+
+void UnitTypeCclRegister()
+{
+}

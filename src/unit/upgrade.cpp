@@ -1,0 +1,5 @@
+#include "unit/upgrade.h"
+
+void AllowCclRegister()
+{
+}

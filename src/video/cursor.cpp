@@ -1,0 +1,11 @@
+#include "video/cursor.h"
+
+CCursor *GameCursor = nullptr;
+
+void InitCursors()
+{
+}
+
+void LoadCursors()
+{
+}

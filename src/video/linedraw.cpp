@@ -1,0 +1,5 @@
+#include "video/video.h"
+
+void SetClipping(int, int, int, int)
+{
+}

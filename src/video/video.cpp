@@ -1,0 +1,11 @@
+#include "video/video.h"
+
+CVideo Video;
+
+void CVideo::ClearScreen()
+{
+}
+
+void Invalidate()
+{
+}
