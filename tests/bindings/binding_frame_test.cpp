@@ -1,0 +1,100 @@
+// The generated binding layer as scripts see it: the lookup tables and functions that its
+// embedded chunks define, the core items, and C++ exceptions turned into Lua errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tarvenoth/script.h"
+#include "tarvenoth/tarvenoth.h"
+#include "tarvenoth/translate.h"
+#include "tarvenoth/util.h"
+
+namespace {
+
+class BindingFrameTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { InitLua(); }
+	void TearDown() override
+	{
+		lua_close(Lua);
+		Lua = nullptr;
+	}
+
+	std::string Eval(const std::string &code)
+	{
+		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
+			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
+			lua_settop(Lua, 0);
+			return "";
+		}
+		const char *s = lua_tostring(Lua, -1);
+		std::string result = s ? s : "";
+		lua_settop(Lua, 0);
+		return result;
+	}
+};
+
+TEST_F(BindingFrameTest, RegistrationLeavesAnEmptyStackAndTheChunkDefinitions)
+{
+	EXPECT_EQ(0, lua_gettop(Lua));
+	EXPECT_EQ("function", Eval("return type(GameStarting)"));
+	EXPECT_EQ("0", Eval("return select('#', GameStarting())"));
+	for (const char *table : {"Icons", "Fonts", "FontColors", "UnitTypes"}) {
+		EXPECT_EQ("function", Eval(std::string("return type(getmetatable(") + table + ").__index)")) << table;
+		EXPECT_EQ("nil", Eval(std::string("return next(") + table + ") or \"nil\""));
+	}
+	// The lookup metatables are built one after another in the global mt.
+	EXPECT_EQ("true", Eval("return tostring(mt == getmetatable(UnitTypes))"));
+	EXPECT_EQ("function", Eval("return type(PlaySoundFile)"));
+	EXPECT_EQ("function", Eval("return type(MenuScreen)"));
+	EXPECT_EQ("table", Eval("return type(_uiButtonCallbacks)"));
+	// The tolua runtime's own utility table.
+	EXPECT_EQ("table", Eval("return type(tolua)"));
+}
+
+TEST_F(BindingFrameTest, SyncRandChoosesItsFormByTheArguments)
+{
+	InitSyncRand();
+	EXPECT_EQ("34661", Eval("return SyncRand()"));
+	InitSyncRand();
+	// Both forms advance the one generator by one step.
+	EXPECT_EQ(std::to_string(34661 % 10), Eval("return SyncRand(10)"));
+	const unsigned afterOne = SyncRandSeed;
+	InitSyncRand();
+	SyncRand();
+	EXPECT_EQ(afterOne, SyncRandSeed);
+	// A numeric string is a number; anything else, or a second argument, is the plain form.
+	InitSyncRand();
+	EXPECT_EQ(std::to_string(34661 % 12), Eval("return SyncRand('12')"));
+	InitSyncRand();
+	EXPECT_EQ("34661", Eval("return SyncRand(10, 20)"));
+}
+
+TEST_F(BindingFrameTest, AnEngineExceptionBecomesALuaError)
+{
+	InitSyncRand();
+	EXPECT_EQ("false", Eval("local ok, message = pcall(SyncRand, 0) failure = message return tostring(ok)"));
+	EXPECT_NE(std::string::npos, Eval("return failure").find("SyncRand")) << Eval("return failure");
+	// The interpreter goes on working afterwards.
+	EXPECT_EQ("34661", Eval("return SyncRand()"));
+}
+
+TEST_F(BindingFrameTest, TranslationsAndTextVariables)
+{
+	EXPECT_EQ("Forge", Eval("AddTranslation('Smithy', 'Forge') return _('Smithy')"));
+	EXPECT_EQ("Forge", Eval("return Translate('Smithy')"));
+	EXPECT_EQ("Anything", Eval("return _('Anything')"));
+	EXPECT_EQ("", Eval("return CliMapName"));
+	Eval("CliMapName = 'maps/ridge.smp' TarvenothTranslation = 'a.po' GameTranslation = 'b.po'");
+	EXPECT_EQ("maps/ridge.smp", CliMapName);
+	EXPECT_EQ("a.po", TarvenothTranslation);
+	EXPECT_EQ("b.po", GameTranslation);
+	EXPECT_EQ("maps/ridge.smp", Eval("return CliMapName"));
+	// A missing text reads as the empty text.
+	Eval("GameTranslation = nil");
+	EXPECT_EQ("", GameTranslation);
+}
+
+} // namespace
