@@ -6,6 +6,15 @@
 
 DefineDefaultResourceNames("energy", "magma")
 
+-- The world's definitions: variables come before any unit type, animations and
+-- constructions before the unit types that name them.
+Load("scripts/variables.lua")
+Load("scripts/animations.lua")
+Load("scripts/constructions.lua")
+Load("scripts/units.lua")
+Load("scripts/patches.lua")
+Load("scripts/fonts.lua")
+
 -- The defaults of every preference; the player's saved values replace them below.
 preferences = {
 	PlayerName = "Wayfarer",

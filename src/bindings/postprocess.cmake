@@ -8,10 +8,19 @@ file(READ ${INPUT} code)
 
 string(REGEX REPLACE
   "#ifndef TOLUA_RELEASE\n( *if \\(tolua_index<0[^\n]*\n *tolua_error\\(tolua_S,\"array indexing out of range.\",NULL\\);\n)#endif\n"
+  " {\n\\1 }\n" code "${code}")
+# Assigning nil or a non-object to a field, variable or element of a class type would copy
+# from a null pointer: those setters keep their type test.
+string(REGEX REPLACE
+  "#ifndef TOLUA_RELEASE\n(  tolua_Error tolua_err;\n( *if \\(!self\\)[^\n]*\n)? *if \\(\\(tolua_isvaluenil[^\n]*\n[^\n]*\n)#endif\n"
   "\\1" code "${code}")
+# Setters test their object before their value; the object test is kept.
+string(REGEX REPLACE
+  "#ifndef TOLUA_RELEASE\n(  tolua_Error tolua_err;\n)( *if \\(!self\\) tolua_error[^\n]*\n)"
+  "\\2#ifndef TOLUA_RELEASE\n\\1" code "${code}")
 string(REGEX REPLACE
   "#ifndef TOLUA_RELEASE\n( *if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in [^\n]*\n)#endif\n"
-  "\\1" code "${code}")
+  " {\n\\1 }\n" code "${code}")
 
 # The generator casts text fields and variables to a C string before pushing them, which does
 # not compile for std::string; the push macro takes the string object itself.

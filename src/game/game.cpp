@@ -2,6 +2,8 @@
 
 char CurrentMapPath[1024];
 int SyncHash = 0;
+bool GameRunning = false;
+bool GamePaused = false;
 
 void InitSettings()
 {

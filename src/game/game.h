@@ -5,6 +5,8 @@
 
 extern char CurrentMapPath[1024]; // the map file of the game, relative to the data folder
 extern int SyncHash;              // running hash of the game-relevant events
+extern bool GameRunning;          // a game is running
+extern bool GamePaused;           // the running game is paused
 
 void InitSettings();
 void CleanGame();

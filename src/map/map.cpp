@@ -1,4 +1,103 @@
+// The map: its fields, the map description and the tests of where units may stand.
+
 #include "map/map.h"
+
+#include <cstring>
+
+#include "tarvenoth/script.h"
+#include "unit/unittype.h"
+
+CMap Map;
+int RevealMapPending = 0;
+int ReplayRevealMap = 0;
+
+void CMapInfo::Clear()
+{
+	Description.clear();
+	Filename.clear();
+	MapWidth = 0;
+	MapHeight = 0;
+	for (int &type : PlayerType) {
+		type = 0;
+	}
+	MapUID = 0;
+}
+
+void CMap::Create()
+{
+	delete[] Fields;
+	Fields = nullptr;
+	// A map with no fields, or with a side that the minimap tables have no room for,
+	// gets no fields.
+	if (!ValidMapSide(Info.MapWidth) || !ValidMapSide(Info.MapHeight)) {
+		return;
+	}
+	Fields = new CMapField[Info.MapWidth * Info.MapHeight];
+	std::memset(Fields, 0, sizeof(CMapField) * Info.MapWidth * Info.MapHeight);
+}
+
+void CMap::Init()
+{
+	// The fog of war is set up here once it exists; then the placed patches' graphics.
+	PatchManager.load();
+}
+
+void CMap::Reveal()
+{
+	if (!Fields) {
+		return;
+	}
+	const int n = Info.MapWidth * Info.MapHeight;
+	for (int i = 0; i < n; ++i) {
+		for (uint16_t &visible : Fields[i].Visible) {
+			if (visible == 0) {
+				visible = 1;
+			}
+		}
+	}
+}
+
+void CMap::Clean()
+{
+	delete[] Fields;
+	Fields = nullptr;
+	Info.Clear();
+	NoFogOfWar = false;
+	PatchManager.clear();
+	RevealMapPending = 0;
+	ReplayRevealMap = 0;
+}
+
+bool CheckedCanMoveToMask(int x, int y, int mask)
+{
+	if (!Map.Fields || !Map.IsOnMap(x, y)) {
+		return false;
+	}
+	return (Map.Field(x, y)->Flags & mask) == 0;
+}
+
+bool UnitTypeCanBeAt(const CUnitType &type, int x, int y)
+{
+	for (int j = 0; j < type.TileHeight; ++j) {
+		for (int i = 0; i < type.TileWidth; ++i) {
+			if (!CheckedCanMoveToMask(x + i, y + j, type.MovementMask)) {
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+int LoadMapPresentation(const std::string &mapname)
+{
+	const std::string::size_type pos = mapname.find(".smp");
+	if (pos != std::string::npos) {
+		std::string setup = mapname;
+		setup.replace(pos, 4, ".sms");
+		Map.Info.Filename = setup;
+	}
+	return LuaLoadFile(mapname);
+}
 
 void MapCclRegister()
 {

@@ -1,24 +1,8 @@
 // The program entry.
 
-#include <cstdio>
-#include <exception>
+#include "shell/gameapp.h"
 
-#include <QCoreApplication>
-
-#include "tarvenoth/tarvenoth.h"
-
-int main(int, char **)
+int main(int argc, char **argv)
 {
-	// The program takes no command line; its name is the application's.
-	QCoreApplication::setOrganizationName("Velmora");
-	QCoreApplication::setApplicationName("Korrindel");
-	try {
-		EngineMain();
-	} catch (const std::exception &e) {
-		fprintf(stderr, "An error occured.\n%s\n", e.what());
-	} catch (...) {
-		fprintf(stderr, "An error occured.\n");
-	}
-	fflush(stderr);
-	return -1;
+	return ShellMain(argc, argv);
 }

@@ -8,3 +8,7 @@ int InitSound()
 void QuitSound()
 {
 }
+
+void ReportFinishedChannels()
+{
+}

@@ -7,4 +7,8 @@
 int InitSound();   // 0 when sound started
 void QuitSound();
 
+// Hands the ends of sound channels that the mixer marked since the last frame to their
+// owners, on the main thread; called once per frame by the frame wait.
+void ReportFinishedChannels();
+
 #endif

@@ -68,8 +68,8 @@ void ShowLoadProgress(const char *fmt, ...)
 	vsnprintf(temp, sizeof(temp), fmt, va);
 	va_end(va);
 
-	// Without a screen the text goes nowhere; the drawing waits for the fonts.
-	if (Video.Depth == 0) {
+	// Without a screen or the game font the text goes nowhere.
+	if (Video.Depth == 0 || !GameFont || !GameFont->IsLoaded()) {
 		return;
 	}
 	for (char *s = temp; *s; ++s) {
@@ -77,6 +77,10 @@ void ShowLoadProgress(const char *fmt, ...)
 			*s = ' ';
 		}
 	}
+	Video.FillRectangle(ColorBlack, 5, Video.Height - 18, Video.Width - 10, 18);
+	DrawTextCentered(Video.Width / 2, Video.Height - 16, GameFont, temp);
+	InvalidateArea(5, Video.Height - 18, Video.Width - 10, 18);
+	PresentFrame();
 }
 
 void ExpandPath(std::string &newpath, const std::string &path)

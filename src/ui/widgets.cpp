@@ -3,3 +3,7 @@
 void InitGuichan()
 {
 }
+
+void HandleGuichanInput(const SDL_Event *)
+{
+}

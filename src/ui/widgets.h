@@ -3,6 +3,10 @@
 
 // The widget library set-up of the menus.
 
+union SDL_Event;
+
 void InitGuichan();
+// Hands an event to the widget library, or with null runs its logic once.
+void HandleGuichanInput(const SDL_Event *event);
 
 #endif

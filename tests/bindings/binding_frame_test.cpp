@@ -97,4 +97,18 @@ TEST_F(BindingFrameTest, TranslationsAndTextVariables)
 	EXPECT_EQ("", GameTranslation);
 }
 
+TEST_F(BindingFrameTest, TheWrappersKeepTheChecksThatGuardMemory)
+{
+	// Assigning a non-object to a variable of a class type, an index out of range, and a
+	// member called on something that is not an object are Lua errors.
+	EXPECT_EQ("false", Eval("return tostring(pcall(function() Video = nil end))"));
+	EXPECT_EQ("false", Eval("return tostring(pcall(function() Video = 5 end))"));
+	EXPECT_NE(std::string::npos, Eval("return select(2, pcall(function() return Players[9] end))").find("array indexing out of range"));
+	EXPECT_NE(std::string::npos, Eval("return select(2, pcall(function() return Players[-1] end))").find("array indexing out of range"));
+	EXPECT_EQ("false", Eval("return tostring(pcall(function() return CVideo.ResizeScreen(nil, 10, 10) end))"));
+	// Numbers and texts still convert without type tests.
+	EXPECT_EQ("true", Eval("return tostring(pcall(function() Video.Width = 'wide' end))"));
+	EXPECT_EQ("0", Eval("return tostring(Video.Width)"));
+}
+
 } // namespace

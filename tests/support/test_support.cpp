@@ -197,6 +197,14 @@ RunResult RunProgram(const std::string &program, const std::map<std::string, std
 	return result;
 }
 
+std::string RuntimeDir(const TempDir &home)
+{
+	// Qt complains on the error stream when the runtime folder is missing or open to others.
+	const std::string dir = home / "runtime";
+	mkdir(dir.c_str(), 0700);
+	return dir;
+}
+
 void GameFolders::data(const std::string &relative, const std::string &content) const
 {
 	WriteFile(data() + "/" + relative, content);
@@ -207,6 +215,7 @@ RunResult GameFolders::run(std::map<std::string, std::string> env, int timeoutSe
 	env.emplace("TARVENOTH_RESOURCE_DIR", resources.path());
 	env.emplace("XDG_DATA_HOME", home.path());
 	env.emplace("HOME", home.path());
+	env.emplace("XDG_RUNTIME_DIR", RuntimeDir(home));
 	env.emplace("SDL_VIDEODRIVER", "dummy");
 	env.emplace("SDL_AUDIODRIVER", "dummy");
 	env.emplace("QT_QPA_PLATFORM", "offscreen");

@@ -46,6 +46,9 @@ struct RunResult
 RunResult RunProgram(const std::string &program, const std::map<std::string, std::string> &env,
                      int timeoutSeconds = 60);
 
+// A private runtime folder under the given home, as Qt expects one.
+std::string RuntimeDir(const TempDir &home);
+
 // A game folder for one run: a resource folder holding Data/, and an XDG data home.
 struct GameFolders
 {

@@ -201,6 +201,7 @@ TEST(EngineMain, TheDemoGameStartsAndEndsCleanly)
 	const RunResult r = testing_support::RunProgram(
 		TARVENOTH_BINARY,
 		{{"TARVENOTH_RESOURCE_DIR", TARVENOTH_SOURCE_DIR}, {"XDG_DATA_HOME", game.home.path()},
+		 {"XDG_RUNTIME_DIR", testing_support::RuntimeDir(game.home)},
 		 {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"QT_QPA_PLATFORM", "offscreen"}});
 	EXPECT_EQ(0, r.status) << r.err;
 	EXPECT_EQ("", r.err);

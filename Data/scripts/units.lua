@@ -1,0 +1,100 @@
+--  Korrindel: the unit types.
+--
+--  Needs the variables, animations and constructions (variables.lua, animations.lua,
+--  constructions.lua) loaded first. Values are in shown amounts of energy and magma.
+
+-- The worker of the ember wastes: gathers magma, raises and mends buildings.
+DefineUnitType("unit-cinderhand", {
+	Name = "Cinderhand",
+	Image = {"file", "graphics/units/cinderhand.png", "size", {48, 48}},
+	Shadow = {"file", "graphics/units/cinderhand-shadow.png", "size", {48, 48}, "offset", {2, 3}},
+	Animations = "animations-cinderhand", Icon = "icon-cinderhand",
+	EnergyValue = 50, MagmaValue = 10,
+	MaxEnergyUtilizationRate = 4, MaxMagmaUtilizationRate = 2,
+	HitPoints = 40, RegenerationRate = 0, Armor = 1, BasicDamage = 3, PiercingDamage = 0,
+	SightRange = 4, MaxAttackRange = 1,
+	ComputerReactionRange = 4, PersonReactionRange = 3,
+	TileSize = {1, 1}, BoxSize = {30, 30}, DrawLevel = 40,
+	Priority = 50, Points = 25,
+	Type = "land", RightMouseAction = "harvest",
+	CanAttack = true, CanTargetLand = true, LandUnit = true,
+	Harvester = true, RepairRange = 1, RepairHp = 2,
+	Organic = true, SelectableByRectangle = true,
+})
+
+-- The fighter: a warden in slag armour whose blows build up heat.
+DefineUnitType("unit-ashguard", {
+	Name = "Ashguard",
+	Image = {"file", "graphics/units/ashguard.png", "size", {56, 56}},
+	Animations = "animations-ashguard", Icon = "icon-ashguard",
+	EnergyValue = 90, MagmaValue = 40,
+	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 3,
+	HitPoints = 80, RegenerationRate = 0, Armor = 4, BasicDamage = 9, PiercingDamage = 2,
+	SightRange = 5, MaxAttackRange = 1,
+	Heat = {Max = 100, Value = 0, Increase = -1, Enable = true},
+	ComputerReactionRange = 6, PersonReactionRange = 4,
+	TileSize = {1, 1}, BoxSize = {32, 32}, DrawLevel = 40,
+	Priority = 60, Points = 50,
+	Type = "land", RightMouseAction = "attack",
+	CanAttack = true, CanTargetLand = true, LandUnit = true,
+	Organic = true, SelectableByRectangle = true,
+})
+
+-- The hall that trains Cinderhands and Ashguards and stores what the player gathers.
+DefineUnitType("unit-kiln-hall", {
+	Name = "Kiln Hall",
+	Image = {"file", "graphics/buildings/kiln-hall.png", "size", {96, 96}},
+	Animations = "animations-building", Icon = "icon-kiln-hall",
+	Construction = "construction-slag-scaffold",
+	EnergyValue = 300, MagmaValue = 150,
+	MaxEnergyUtilizationRate = 10, MaxMagmaUtilizationRate = 6,
+	EnergyStorageCapacity = 1000, MagmaStorageCapacity = 600,
+	HitPoints = 900, Armor = 10, SightRange = 4,
+	TileSize = {3, 3}, BoxSize = {94, 94}, DrawLevel = 20,
+	Priority = 35, Points = 150,
+	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,
+	BuildingRules = {{"distance", {Distance = 3, DistanceType = ">", Type = "unit-magma-vent"}}},
+})
+
+-- Catches the glow of the sky: a steady trickle of energy.
+DefineUnitType("unit-sun-vane", {
+	Name = "Sun Vane",
+	Image = {"file", "graphics/buildings/sun-vane.png", "size", {64, 64}},
+	Animations = "animations-sun-vane", Icon = "icon-sun-vane",
+	Construction = "construction-slag-scaffold",
+	EnergyValue = 60, MagmaValue = 40,
+	MaxEnergyUtilizationRate = 4, MaxMagmaUtilizationRate = 4,
+	EnergyProductionRate = 8, EnergyStorageCapacity = 200,
+	HitPoints = 300, Armor = 5, SightRange = 2,
+	TileSize = {2, 2}, BoxSize = {62, 62}, DrawLevel = 20,
+	Priority = 20, Points = 60,
+	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,
+})
+
+-- Built over a magma vent; draws magma from it as long as it stands.
+DefineUnitType("unit-magma-tap", {
+	Name = "Magma Tap",
+	Image = {"file", "graphics/buildings/magma-tap.png", "size", {64, 64}},
+	Animations = "animations-building", Icon = "icon-magma-tap",
+	Construction = "construction-slag-scaffold",
+	EnergyValue = 80, MagmaValue = 0,
+	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 0,
+	MagmaProductionRate = 6, MagmaStorageCapacity = 200,
+	HitPoints = 350, Armor = 6, SightRange = 2,
+	TileSize = {2, 2}, BoxSize = {62, 62}, DrawLevel = 25,
+	Priority = 25, Points = 70,
+	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,
+	BuildingRules = {{"ontop", {Type = "unit-magma-vent", ReplaceOnDie = true, ReplaceOnBuild = true}}},
+})
+
+-- A crack in the wastes where magma wells up; nobody owns it.
+DefineUnitType("unit-magma-vent", {
+	Name = "Magma Vent",
+	Image = {"file", "graphics/neutral/magma-vent.png", "size", {64, 64}},
+	Animations = "animations-magma-vent", Icon = "icon-magma-vent",
+	MagmaValue = 5000,
+	TileSize = {2, 2}, BoxSize = {62, 62}, DrawLevel = 10,
+	NeutralMinimapColor = {230, 90, 20},
+	Type = "land", Building = true, Neutral = true, CanHarvestFrom = true,
+	VisibleUnderFog = true, Indestructible = 1,
+})

@@ -1,0 +1,4 @@
+#include "editor/editor.h"
+
+CEditor Editor;
+bool PatchEditorRunning = false;
