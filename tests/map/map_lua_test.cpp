@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map/map.h"
+#include "support/lua_test.h"
 #include "support/test_support.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
@@ -14,52 +15,19 @@ using testing_support::WriteFile;
 
 namespace {
 
-class MapLuaTest : public ::testing::Test
+class MapLuaTest : public LuaTest
 {
 protected:
 	void SetUp() override
 	{
-		DataPath = data.path();
-		UserDirectory = user.path() + "/";
-		CurrentLuaFile.clear();
 		Map.Clean();
-		InitCcl();
+		LuaTest::SetUp();
 	}
 	void TearDown() override
 	{
-		lua_close(Lua);
-		Lua = nullptr;
+		LuaTest::TearDown();
 		Map.Clean();
 	}
-
-	std::string Eval(const std::string &code)
-	{
-		const int top = lua_gettop(Lua);
-		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
-			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
-			lua_settop(Lua, top);
-			return "";
-		}
-		const char *s = lua_tostring(Lua, -1);
-		std::string result = s ? s : "";
-		lua_settop(Lua, top);
-		return result;
-	}
-
-	std::string Fail(const std::string &code)
-	{
-		const int top = lua_gettop(Lua);
-		EXPECT_EQ(0, luaL_loadstring(Lua, code.c_str())) << code;
-		std::string message = "<no error>";
-		if (lua_pcall(Lua, 0, 0, 0) != 0) {
-			message = lua_tostring(Lua, -1);
-		}
-		lua_settop(Lua, top);
-		return message;
-	}
-
-	TempDir data;
-	TempDir user;
 };
 
 TEST_F(MapLuaTest, MapInfoFieldsAndTheirRange)

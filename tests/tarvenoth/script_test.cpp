@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/lua_test.h"
 #include "support/test_support.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
@@ -17,52 +18,13 @@ using testing_support::WriteFile;
 
 namespace {
 
-class ScriptTest : public ::testing::Test
+class ScriptTest : public LuaTest
 {
 protected:
 	void SetUp() override
 	{
-		DataPath = data.path();
-		UserDirectory = user.path() + "/";
 		CompileFeatures = "VORBIS THEORA ";
-		CurrentLuaFile.clear();
-		InitCcl();
-	}
-	void TearDown() override
-	{
-		lua_close(Lua);
-		Lua = nullptr;
-	}
-
-	// Runs a chunk and returns its first result as text ("" for none), failing on errors.
-	std::string Eval(const std::string &code)
-	{
-		const int top = lua_gettop(Lua);
-		EXPECT_EQ(0, luaL_loadstring(Lua, code.c_str())) << code;
-		if (lua_pcall(Lua, 0, 1, 0) != 0) {
-			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
-			lua_settop(Lua, top);
-			return "";
-		}
-		const char *s = lua_tostring(Lua, -1);
-		std::string result = s ? s : "";
-		lua_settop(Lua, top);
-		return result;
-	}
-
-	// Runs a chunk that must fail; returns the error message.
-	std::string Fail(const std::string &code)
-	{
-		const int top = lua_gettop(Lua);
-		EXPECT_EQ(0, luaL_loadstring(Lua, code.c_str())) << code;
-		if (lua_pcall(Lua, 0, 0, 0) == 0) {
-			ADD_FAILURE() << code << " did not fail";
-			lua_settop(Lua, top);
-			return "";
-		}
-		std::string message = lua_tostring(Lua, -1);
-		lua_settop(Lua, top);
-		return message;
+		LuaTest::SetUp();
 	}
 
 	// The nested dump of a table made by a Lua expression; "<none>" when it gives no text.
@@ -75,9 +37,6 @@ protected:
 		EXPECT_EQ(top - 1, lua_gettop(Lua)) << "the table is consumed";
 		return ok ? out : "<none>";
 	}
-
-	TempDir data;
-	TempDir user;
 };
 
 TEST_F(ScriptTest, LuaToNumberTruncatesAndClampsToTheIntRange)
