@@ -42,6 +42,15 @@ end
 LoadUserPreferences()
 SetLocalPlayerName(preferences.PlayerName)
 
+-- The screen: 640 x 480 in a window, 32 bits a pixel. It must exist before the fonts and
+-- the cursors load.
+SetVideoResolution(640, 480)
+SetVideoFullScreen(false)
+Video.Depth = 32
+InitVideo()
+
+Load("scripts/ui.lua")
+
 if preferences.Language ~= "" then
 	SetTranslationsFiles("translations/engine-" .. preferences.Language .. ".po",
 		"translations/korrindel-" .. preferences.Language .. ".po")

@@ -3,7 +3,14 @@
 
 // Music playback.
 
+#include <string>
+
 int InitMusic();
+// Plays a music file; 0 when it started, -1 when it could not be played.
+int PlayMusic(const std::string &file);
 void StopMusic();
+// The music volume, 0 .. 255.
+int GetMusicVolume();
+void SetMusicVolume(int volume);
 
 #endif

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "video/events.h"
+#include "game/game.h"
+#include "video/cursor.h"
+#include "video/font.h"
 #include "video/video.h"
 
 namespace {

@@ -1,0 +1,30 @@
+--  Korrindel: the cursors and the title screens.
+--
+--  The start script loads this file after the fonts. The cursor pictures and the title
+--  picture are drawn by tools/make-demo-ui-media.py; the frame sizes, frame counts and hot
+--  spots here follow that script. Cursor frames lie side by side in their sheet.
+
+-- The pointer: a basalt arrow, its tip at the hot spot.
+DefineCursor({Name = "cursor-point", File = "ui/cursor-point.png", HotSpot = {1, 1}, Size = {32, 32}})
+-- Choosing a target: a ring of embers whose bright arc turns (four frames; a step every
+-- 2 x 60 milliseconds).
+DefineCursor({Name = "cursor-target", File = "ui/cursor-target.png", HotSpot = {15, 15},
+	Size = {32, 32}, Rate = 60})
+-- Looking at the map: a lens of cooled glass.
+DefineCursor({Name = "cursor-glass", File = "ui/cursor-glass.png", HotSpot = {12, 12}, Size = {32, 32}})
+-- Drawing a selection: a thin cross.
+DefineCursor({Name = "cursor-cross", File = "ui/cursor-cross.png", HotSpot = {15, 15}, Size = {32, 32}})
+
+SetGameCursor("cursor-point")
+
+-- One title screen: the ember wastes at dusk, until a key or a mouse button, at most eight
+-- seconds. Label positions are on a layout 640 units wide.
+SetTitleScreens({
+	Image = "title/ember-wastes.png",
+	Timeout = 5,
+	Labels = {
+		{Text = "Korrindel", Font = "large", Pos = {320, 60}, Flags = {"center"}},
+		{Text = _("The ember wastes"), Font = "game", Pos = {320, 92}, Flags = {"center"}},
+		{Text = _("Press any key"), Font = "game", Pos = {320, 452}, Flags = {"center"}},
+	},
+})

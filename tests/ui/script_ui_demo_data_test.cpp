@@ -1,0 +1,63 @@
+// The demo's interface script: its cursors and title screen load from the demo's own data.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tarvenoth/script.h"
+#include "tarvenoth/tarvenoth.h"
+#include "tarvenoth/title.h"
+#include "video/cursor.h"
+#include "video/font.h"
+#include "video/graphic.h"
+#include "video/graphic_test_screen.h"
+
+namespace {
+
+TEST(DemoInterface, CursorsAndTitleScreenLoadFromTheDemoData)
+{
+	ASSERT_NE(graphic_test::OpenScreen(640, 480, 32, false), nullptr);
+	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
+	InitCcl();
+	ASSERT_EQ(LuaLoadFile(DataPath + "/scripts/fonts.lua"), 0);
+	ASSERT_EQ(LuaLoadFile(DataPath + "/scripts/ui.lua"), 0);
+	LoadFonts();
+	LoadCursors();
+
+	const struct {
+		const char *name;
+		int frames;
+	} cursors[] = {{"cursor-point", 1}, {"cursor-target", 4}, {"cursor-glass", 1}, {"cursor-cross", 1}};
+	for (const auto &c : cursors) {
+		SCOPED_TRACE(c.name);
+		CCursor *cursor = CursorByIdent(c.name);
+		ASSERT_NE(cursor, nullptr);
+		ASSERT_NE(cursor->G, nullptr);
+		EXPECT_NE(cursor->G->Surface, nullptr);
+		EXPECT_EQ(cursor->G->NumFrames, c.frames);
+		EXPECT_LT(cursor->HotX, cursor->G->Width);
+		EXPECT_LT(cursor->HotY, cursor->G->Height);
+	}
+	EXPECT_EQ(GameCursor, CursorByIdent("cursor-point"));
+
+	ASSERT_NE(TitleScreens, nullptr);
+	ASSERT_NE(TitleScreens[0], nullptr);
+	EXPECT_EQ(TitleScreens[1], nullptr);
+	CGraphic *picture = CGraphic::New(TitleScreens[0]->Image);
+	picture->Load();
+	EXPECT_EQ(picture->getWidth(), 640);
+	EXPECT_EQ(picture->getHeight(), 480);
+	CGraphic::Free(picture);
+	ASSERT_NE(TitleScreens[0]->Labels, nullptr);
+	for (TitleScreenLabel **label = TitleScreens[0]->Labels; *label; ++label) {
+		ASSERT_NE((*label)->Font, nullptr) << (*label)->Text;
+		EXPECT_TRUE((*label)->Font->IsLoaded()) << (*label)->Text;
+	}
+
+	FreeTitleScreens();
+	CleanCursors();
+	lua_close(Lua);
+	Lua = nullptr;
+}
+
+} // namespace
