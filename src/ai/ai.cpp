@@ -7,3 +7,11 @@ void InitAiModule()
 void AiCclRegister()
 {
 }
+
+void AiHelpMe(const CUnit *, CUnit &)
+{
+}
+
+void AiUnitLost(CUnit &)
+{
+}

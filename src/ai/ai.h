@@ -6,4 +6,9 @@
 void InitAiModule();
 void AiCclRegister();
 
+// Computer-player notices. Placeholders until the computer players are built.
+class CUnit;
+void AiHelpMe(const CUnit *attacker, CUnit &defender);
+void AiUnitLost(CUnit &unit);
+
 #endif

@@ -3,3 +3,7 @@
 void GroupCclRegister()
 {
 }
+
+void RemoveUnitFromGroups(CUnit &)
+{
+}

@@ -5,4 +5,8 @@
 
 void GroupCclRegister();
 
+class CUnit;
+// Takes the unit out of every unit group. Placeholder until the groups are built.
+void RemoveUnitFromGroups(CUnit &unit);
+
 #endif

@@ -1,5 +1,7 @@
 #include "game/player.h"
 
+#include "unit/unit.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
@@ -9,6 +11,36 @@
 #include "unit/unittype.h"
 #include "video/playercolor.h"
 #include "video/video.h"
+
+bool CPlayer::IsEnemy(const CUnit &unit) const
+{
+	return unit.Player && IsEnemy(*unit.Player);
+}
+
+bool CPlayer::IsAllied(const CUnit &unit) const
+{
+	return unit.Player && IsAllied(*unit.Player);
+}
+
+bool CPlayer::IsSharedVision(const CUnit &unit) const
+{
+	return unit.Player && IsSharedVision(*unit.Player);
+}
+
+bool CPlayer::IsBothSharedVision(const CUnit &unit) const
+{
+	return unit.Player && IsBothSharedVision(*unit.Player);
+}
+
+bool CPlayer::IsTeamed(const CUnit &unit) const
+{
+	return unit.Player && IsTeamed(*unit.Player);
+}
+
+bool UnitSlotOrder::operator()(const CUnit *a, const CUnit *b) const
+{
+	return a->Slot < b->Slot;
+}
 
 CPlayer Players[PlayerMax];
 CPlayer *ThisPlayer = nullptr;

@@ -58,6 +58,13 @@ struct ResourceRates {
 	int operator[](int i) const { return Rate[i]; }
 };
 
+// Orders consumers by their unit's slot number, so that every machine walks them in the same
+// order (addresses differ between machines).
+struct UnitSlotOrder
+{
+	bool operator()(const CUnit *a, const CUnit *b) const;
+};
+
 class CPlayer
 {
 public:
@@ -75,8 +82,8 @@ public:
 	int StartY = 0;
 
 	// Consumers of resources: each unit's actual and requested rates per cycle.
-	std::map<CUnit *, ResourceRates> UnitsConsumingResourcesActual;
-	std::map<CUnit *, ResourceRates> UnitsConsumingResourcesRequested;
+	std::map<CUnit *, ResourceRates, UnitSlotOrder> UnitsConsumingResourcesActual;
+	std::map<CUnit *, ResourceRates, UnitSlotOrder> UnitsConsumingResourcesRequested;
 
 	int ProductionRate[MaxCosts] = {};           // per cycle, sum over the producing units
 	int ActualUtilizationRate[MaxCosts] = {};    // sum of the consumers' actual rates
@@ -166,6 +173,12 @@ public:
 	bool IsSharedVision(const CPlayer &player) const;
 	bool IsBothSharedVision(const CPlayer &player) const;
 	bool IsTeamed(const CPlayer &player) const;
+	// The same tests against a unit's owner (false for a unit without one).
+	bool IsEnemy(const CUnit &unit) const;
+	bool IsAllied(const CUnit &unit) const;
+	bool IsSharedVision(const CUnit &unit) const;
+	bool IsBothSharedVision(const CUnit &unit) const;
+	bool IsTeamed(const CUnit &unit) const;
 };
 
 extern CPlayer Players[PlayerMax]; // the player slots

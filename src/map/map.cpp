@@ -2,6 +2,8 @@
 
 #include "map/map.h"
 
+#include "map/fog.h"
+
 #include <cstring>
 
 #include "tarvenoth/script.h"
@@ -27,6 +29,8 @@ void CMap::Create()
 {
 	delete[] Fields;
 	Fields = nullptr;
+	// Radar counts beyond a field's byte belong to the fields just freed.
+	CleanFogOfWar();
 	// A map with no fields, or with a side that the minimap tables have no room for,
 	// gets no fields.
 	if (!ValidMapSide(Info.MapWidth) || !ValidMapSide(Info.MapHeight)) {
@@ -61,6 +65,7 @@ void CMap::Clean()
 {
 	delete[] Fields;
 	Fields = nullptr;
+	CleanFogOfWar();
 	Info.Clear();
 	NoFogOfWar = false;
 	PatchManager.clear();

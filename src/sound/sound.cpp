@@ -1,5 +1,17 @@
 #include "sound/sound.h"
 
+void PlayUnitSound(const CUnit &, CSound *)
+{
+}
+
 void SoundCclRegister()
+{
+}
+
+void PlayUnitVoice(const CUnit &, UnitVoiceGroup)
+{
+}
+
+void PlayGameSound(const char *, int)
 {
 }

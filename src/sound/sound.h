@@ -3,6 +3,22 @@
 
 // Sound ids, game sounds and their Lua functions.
 
+class CUnit;
+class CSound;
+
 void SoundCclRegister();
+
+// Plays a sound at the unit's position (an animation's "sound" op). Placeholder: game
+// sounds come with the sound issue; it plays nothing yet.
+void PlayUnitSound(const CUnit &unit, CSound *sound);
+
+// The unit voices the damage code plays. Placeholders until game sounds are built.
+enum UnitVoiceGroup {
+	VoiceHelpMe,
+	VoiceDying,
+};
+void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
+// Plays the game sound of that name ("rescue", ...) at the volume.
+void PlayGameSound(const char *name, int volume);
 
 #endif

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "game/player.h"
+#include "unit/unit.h"
 #include "unit/unittype.h"
 
 namespace {
 
-// Stand-ins for units: the economy only uses their addresses as keys.
+// Units as the economy sees them: records with a slot number and nothing else.
 CUnit *FakeUnit(int n)
 {
-	static char storage[16];
-	return reinterpret_cast<CUnit *>(&storage[n]);
+	static CUnit units[16];
+	units[n].Slot = n;
+	return &units[n];
 }
 
 class EconomyTest : public ::testing::Test

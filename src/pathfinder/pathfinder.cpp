@@ -1,0 +1,6 @@
+#include "pathfinder/pathfinder.h"
+
+int UnitReachable(const CUnit &, const CUnit &, int)
+{
+	return 1;
+}

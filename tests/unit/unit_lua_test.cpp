@@ -1,0 +1,73 @@
+// The unit fields that scripts see: slot, position, type and owner.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_support.h"
+#include "tarvenoth/script.h"
+#include "tarvenoth/tarvenoth.h"
+#include "unit_invariants.h"
+
+namespace {
+
+class UnitLuaTest : public UnitWorldTest
+{
+protected:
+	void SetUp() override
+	{
+		UnitWorldTest::SetUp();
+		DataPath = data.path();
+		UserDirectory = user.path() + "/";
+		CurrentLuaFile.clear();
+		InitCcl();
+	}
+
+	void TearDown() override
+	{
+		lua_close(Lua);
+		Lua = nullptr;
+		UnitWorldTest::TearDown();
+	}
+
+	std::string Eval(const std::string &code)
+	{
+		const int top = lua_gettop(Lua);
+		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
+			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
+			lua_settop(Lua, top);
+			return "";
+		}
+		const char *s = lua_tostring(Lua, -1);
+		std::string result = s ? s : "";
+		lua_settop(Lua, top);
+		return result;
+	}
+
+	testing_support::TempDir data;
+	testing_support::TempDir user;
+};
+
+TEST_F(UnitLuaTest, ScriptsReadAndStoreTheBoundFields)
+{
+	CUnitType &type = MakeType({});
+	CUnitType &other = MakeType({});
+	MakeUnit(other, &Players[1]);
+	CUnit &unit = Place(type, 1, 4, 9);
+	EXPECT_EQ(Eval("local u = Players[1].Units[1] return u.Slot .. ' ' .. u.X .. ' ' .. u.Y .. ' ' .. "
+	               "u.Type.Ident .. ' ' .. u.Player.Index"),
+	          "1 4 9 " + type.Ident + " 1");
+
+	// Stores go into the unit only; the slot cannot be changed.
+	Eval("local u = Players[1].Units[1] u.X = 7 u.Slot = 3 u.Type = Players[1].Units[0].Type u.Player = Players[2]");
+	EXPECT_EQ(unit.X, 7);
+	EXPECT_EQ(unit.Slot, 1);
+	EXPECT_EQ(unit.Type, &other);
+	EXPECT_EQ(unit.Player, &Players[2]);
+	EXPECT_EQ(Players[1].TotalNumUnits, 2) << "the owner's lists are left alone";
+	unit.X = 4;
+	unit.Type = &type;
+	unit.Player = &Players[1];
+}
+
+} // namespace
