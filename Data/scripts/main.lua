@@ -12,6 +12,7 @@ Load("scripts/variables.lua")
 Load("scripts/animations.lua")
 Load("scripts/constructions.lua")
 Load("scripts/units.lua")
+Load("scripts/icons.lua")
 Load("scripts/patches.lua")
 Load("scripts/fonts.lua")
 

@@ -57,3 +57,13 @@ patches:newPatchType("vent-site", "graphics/patches/vent-site.png", 2, 2, {
 	scorched, scorched,
 	scorched, scorched,
 })
+
+-- Map setup scripts and the patch files of the patch editor place patches and define their
+-- types with these two functions; the engine leaves them to the game's scripts.
+function patchType(name, file, width, height, flags)
+	return Map.PatchManager:newPatchType(name, file, width, height, flags)
+end
+
+function patch(name, x, y)
+	return Map.PatchManager:add(name, x, y)
+end

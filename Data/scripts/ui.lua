@@ -28,3 +28,18 @@ SetTitleScreens({
 		{Text = _("Press any key"), Font = "game", Pos = {320, 452}, Flags = {"center"}},
 	},
 })
+
+-- The panels of the game screen (640 x 480): the information panel on the left below the
+-- minimap, the status line along the bottom edge with the costs line after it, the timer
+-- at the top right and the message box over the map.
+UI.MessageFont = Fonts.game
+UI.MessageScrollSpeed = 5
+UI.InfoPanel.X = 0
+UI.InfoPanel.Y = 160
+UI.StatusLine.TextX = 178
+UI.StatusLine.TextY = 466
+UI.StatusLine.Width = 266
+UI.StatusLine.Font = Fonts.game
+UI.Timer.X = 596
+UI.Timer.Y = 16
+UI.Timer.Font = Fonts.game

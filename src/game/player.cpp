@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/script_player.h"
+#include "tarvenoth/script.h"
 #include "tarvenoth/translate.h"
 #include "unit/unittype.h"
 #include "video/playercolor.h"
@@ -519,4 +521,17 @@ void SetPlayersPalette()
 
 void PlayerCclRegister()
 {
+	lua_register(Lua, "Player", CclPlayer);
+	lua_register(Lua, "ChangeUnitsOwner", CclChangeUnitsOwner);
+	lua_register(Lua, "SetMaxSelectable", CclSetMaxSelectable);
+	lua_register(Lua, "SetAllPlayersUnitLimit", CclSetAllPlayersUnitLimit);
+	lua_register(Lua, "SetAllPlayersBuildingLimit", CclSetAllPlayersBuildingLimit);
+	lua_register(Lua, "SetAllPlayersTotalUnitLimit", CclSetAllPlayersTotalUnitLimit);
+	lua_register(Lua, "SetDiplomacy", CclSetDiplomacy);
+	lua_register(Lua, "Diplomacy", CclDiplomacy);
+	lua_register(Lua, "SetSharedVision", CclSetSharedVision);
+	lua_register(Lua, "SharedVision", CclSharedVision);
+	lua_register(Lua, "DefinePlayerColors", CclDefinePlayerColors);
+	lua_register(Lua, "DefinePlayerColorIndex", CclDefinePlayerColorIndex);
+	lua_register(Lua, "NewColors", CclNewColors);
 }

@@ -213,6 +213,10 @@ void CalculateRequestedRates(const CUnitType &type, const int costs[MaxCosts], i
 // Copies each colour set into the matching slot's UnitColors.
 void SetPlayersPalette();
 
+// Registers the player functions of the scripting interface.
 void PlayerCclRegister();
+// Appends the players section of a save game: one Player(...) call per used slot, then the
+// local player.
+void SavePlayers(CFile &file);
 
 #endif

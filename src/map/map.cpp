@@ -103,7 +103,3 @@ int LoadMapPresentation(const std::string &mapname)
 	}
 	return LuaLoadFile(mapname);
 }
-
-void MapCclRegister()
-{
-}

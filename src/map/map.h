@@ -9,6 +9,7 @@
 
 #include "map/patch.h"
 
+class CFile;
 class CUnit;
 class CUnitType;
 
@@ -84,6 +85,8 @@ public:
 	void Init();
 	void Reveal();
 	void Clean();
+	// Appends the map section of a saved game to the open file.
+	void Save(CFile &file) const;
 
 	CMapField *Fields = nullptr; // MapWidth x MapHeight, row-major; null while no map
 	bool NoFogOfWar = false;
@@ -105,6 +108,7 @@ bool UnitTypeCanBeAt(const CUnitType &type, int x, int y);
 // matching ".sms" path.
 int LoadMapPresentation(const std::string &mapname);
 
+// Registers the map's Lua functions.
 void MapCclRegister();
 
 #endif

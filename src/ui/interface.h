@@ -3,10 +3,17 @@
 
 // The user-interface object and the pointer state.
 
-#include <deque>
 #include <string>
+#include <vector>
+
+#include "game/player.h"
+#include "ui/messages.h"
+#include "video/graphic.h"
 
 class CCursor;
+class CFont;
+class ButtonStyle;
+class LuaActionListener;
 
 enum {
 	InterfaceStateNormal = 0,
@@ -30,6 +37,83 @@ struct CCursorConfig
 // Viewport records of the interface layout.
 constexpr int MaxViewports = 8;
 
+// The screen rectangle of the map view, all edges inclusive.
+class CMapArea
+{
+public:
+	int X = 0;
+	int Y = 0;
+	int EndX = 0;
+	int EndY = 0;
+	int ScrollPaddingLeft = 0;
+	int ScrollPaddingRight = 0;
+	int ScrollPaddingTop = 0;
+	int ScrollPaddingBottom = 0;
+};
+
+// One button place of the in-game interface; X -1 marks a place that is not there.
+class CUIButton
+{
+public:
+	int X = 0;
+	int Y = 0;
+	std::string Text;
+	ButtonStyle *Style = nullptr;
+	LuaActionListener *Callback = nullptr;
+};
+
+// The status line at the bottom of the screen.
+class CStatusLine
+{
+public:
+	void Draw();
+	void Set(const std::string &status);
+	const std::string &Get() const { return StatusText; }
+	void Clear();
+
+	int Width = 0;
+	int TextX = 0;
+	int TextY = 0;
+	CFont *Font = nullptr;
+	std::string StatusText;
+};
+
+// Where the game timer is shown.
+class CUITimer
+{
+public:
+	int X = 0;
+	int Y = 0;
+	CFont *Font = nullptr;
+};
+
+// The position of the information panel.
+class CInfoPanel
+{
+public:
+	int X = 0;
+	int Y = 0;
+};
+
+// One resource display: its icon sheet and frame, and the positions the layout gives.
+class CResourceInfo
+{
+public:
+	CGraphic *G = nullptr;
+	int IconFrame = 0;
+	int IconX = 0;
+	int IconY = 0;
+	int TextX = 0;
+	int TextY = 0;
+};
+
+// The command button panel's settings read by the icon drawing.
+class CButtonPanel
+{
+public:
+	CColor AutoCastBorderColorRGB;
+};
+
 class CUserInterface
 {
 public:
@@ -42,6 +126,34 @@ public:
 
 	int ViewportMode = 0;  // the layout mode of the map viewports
 	int NumViewports = 0;  // viewport records in use
+
+	CResourceInfo Resources[MaxCosts];
+	CInfoPanel InfoPanel;
+	CUIButton *SingleSelectedButton = nullptr;
+	std::vector<CUIButton> SelectedButtons;
+	CFont *MaxSelectedFont = nullptr;
+	int MaxSelectedTextX = 0;
+	int MaxSelectedTextY = 0;
+	CUIButton *SingleTrainingButton = nullptr;
+	std::string SingleTrainingText;
+	CFont *SingleTrainingFont = nullptr;
+	int SingleTrainingTextX = 0;
+	int SingleTrainingTextY = 0;
+	std::vector<CUIButton> TrainingButtons;
+	std::string TrainingText;
+	CFont *TrainingFont = nullptr;
+	int TrainingTextX = 0;
+	int TrainingTextY = 0;
+	std::vector<CUIButton> TransportingButtons;
+	CButtonPanel ButtonPanel;
+	CMapArea MapArea;
+	CFont *MessageFont = nullptr;
+	int MessageScrollSpeed = 5; // seconds before the message box scrolls
+	CUIButton MenuButton;
+	CUIButton NetworkMenuButton;
+	CUIButton NetworkDiplomacyButton;
+	CStatusLine StatusLine;
+	CUITimer Timer;
 };
 
 // What the player chose to see on the map.
@@ -65,11 +177,6 @@ extern std::string ClickMissile;  // missile type shown where a targeted order i
 extern std::string DamageMissile; // missile type that shows damage numbers
 extern bool RightClickAttacks;    // a right click on open ground attacks instead of moving
 extern std::string GroupKeys;     // the characters that select unit groups
-
-// On-screen messages. The message area of the game screen shows them; until it exists
-// they are kept here in the order they were posted.
-extern std::deque<std::string> Messages;
-void SetMessage(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void InitUserInterface();
 void UserInterfaceCclRegister();

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "game/selection.h"
+#include "tarvenoth/script.h"
+#include "unit/script_unit.h"
 #include "unit/unit_place.h"
 #include "unit/unittype.h"
 #include "unit/variables.h"
@@ -611,4 +613,16 @@ void UpdateUnitHeadingFrame(CUnit &unit)
 
 void UnitCclRegister()
 {
+	lua_register(Lua, "SetBuildingCapture", CclSetBuildingCapture);
+	lua_register(Lua, "Unit", CclUnit);
+	lua_register(Lua, "MoveUnit", CclMoveUnit);
+	lua_register(Lua, "CreateUnit", CclCreateUnit);
+	lua_register(Lua, "SetResourcesHeld", CclSetResourcesHeld);
+	lua_register(Lua, "OrderUnit", CclOrderUnit);
+	lua_register(Lua, "KillUnit", CclKillUnit);
+	lua_register(Lua, "KillUnitAt", CclKillUnitAt);
+	lua_register(Lua, "GetUnits", CclGetUnits);
+	lua_register(Lua, "GetUnitVariable", CclGetUnitVariable);
+	lua_register(Lua, "SetUnitVariable", CclSetUnitVariable);
+	lua_register(Lua, "SlotUsage", CclSlotUsage);
 }

@@ -1,5 +1,7 @@
 #include "unit/unit_damage.h"
 
+#include "unit/build_rules.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -132,25 +134,6 @@ static void MoveUnitResourceClaims(CUnit &unit, CPlayer &from, CPlayer &to)
 	}
 }
 
-// The first on-top rule of the type's building rules (any parent), searched in rule order:
-// a top-level rule or one inside a group.
-static const CBuildRestrictionOnTop *FirstOnTopRule(const CUnitType &type)
-{
-	for (const CBuildRestriction *rule : type.BuildingRules) {
-		if (const auto *ontop = dynamic_cast<const CBuildRestrictionOnTop *>(rule)) {
-			return ontop;
-		}
-		if (const auto *group = dynamic_cast<const CBuildRestrictionAnd *>(rule)) {
-			for (const CBuildRestriction *inner : group->Rules) {
-				if (const auto *ontop = dynamic_cast<const CBuildRestrictionOnTop *>(inner)) {
-					return ontop;
-				}
-			}
-		}
-	}
-	return nullptr;
-}
-
 // Takes the unit out of its owner's books. A change of owner does not replace a harvested
 // site: the unit itself stays on it.
 static void RemoveUnitFromOwner(CUnit &unit, bool replaceSite)
@@ -182,7 +165,7 @@ static void RemoveUnitFromOwner(CUnit &unit, bool replaceSite)
 	if (!replaceSite || !type.CanHarvestFrom || !UnitHoldsResources(unit)) {
 		return;
 	}
-	const CBuildRestrictionOnTop *rule = FirstOnTopRule(type);
+	const CBuildRestrictionOnTop *rule = FindOnTopRestriction(unit, nullptr);
 	if (!rule || !rule->ReplaceOnDie || !rule->Parent) {
 		return;
 	}

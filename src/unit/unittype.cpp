@@ -215,11 +215,14 @@ void LoadUnitTypeSprite(CUnitType &type)
 	}
 }
 
-// Icons and missile types are found by name by their own modules once those exist; until
-// then the names are kept and the references stay null.
+// Missile types are found by name by their own module once it exists; until then the
+// names are kept and the references stay null. Each named icon must exist.
 void LoadUnitTypes()
 {
 	for (CUnitType *type : UnitTypes) {
+		if (!type->Icon.Name.empty()) {
+			type->Icon.Load();
+		}
 		if (!type->CorpseName.empty()) {
 			type->CorpseType = UnitTypeByIdent(type->CorpseName);
 		}

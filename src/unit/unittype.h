@@ -19,6 +19,7 @@ class CGraphic;
 class CIcon;
 class CPlayerColorGraphic;
 class CSound;
+class CUnit;
 class CUnitAnimationSet;
 class CUnitType;
 class LuaCallback;
@@ -52,6 +53,9 @@ enum {
 class IconConfig
 {
 public:
+	// Finds the icon of Name; a name without an icon ends the program.
+	void Load();
+
 	std::string Name;
 	CIcon *Icon = nullptr;
 };
@@ -73,12 +77,15 @@ public:
 };
 
 // A placement rule of a building type. Type names are resolved by Init once every type
-// exists. The placement test itself belongs to the building placement code.
+// exists. Check (defined with the placement tests, unit/build_rules) tells whether a unit of
+// the type may stand with its top-left field at (x, y); an on-top rule sets the unit to
+// build on.
 class CBuildRestriction
 {
 public:
 	virtual ~CBuildRestriction() = default;
 	virtual void Init() {}
+	virtual bool Check(const CUnitType &type, int x, int y, CUnit *&ontoptarget) const = 0;
 };
 
 // A group of rules that must all pass; it owns its rules.
@@ -87,6 +94,7 @@ class CBuildRestrictionAnd : public CBuildRestriction
 public:
 	~CBuildRestrictionAnd() override;
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontoptarget) const override;
 	void push_back(CBuildRestriction *rule) { Rules.push_back(rule); }
 
 	std::vector<CBuildRestriction *> Rules;
@@ -97,6 +105,7 @@ class CBuildRestrictionAddOn : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontoptarget) const override;
 
 	int OffsetX = 0;
 	int OffsetY = 0;
@@ -109,6 +118,7 @@ class CBuildRestrictionOnTop : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontoptarget) const override;
 
 	std::string ParentName;
 	CUnitType *Parent = nullptr;
@@ -130,6 +140,7 @@ class CBuildRestrictionDistance : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontoptarget) const override;
 
 	int Distance = 0;
 	int DistanceType = DistanceTypeGreaterThanEqual;

@@ -4,149 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
 
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <map>
 #include <string>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "support/real_screen.h"
 #include "support/test_support.h"
 #include "video/graphic_test_screen.h"
-#include "video/qt_app.h"
-
-extern char **environ;
 
 namespace {
 
+using testing_support::AreaOf;
 using testing_support::GameFolders;
+using testing_support::Near;
+using testing_support::NearColour;
 
-// The game, started in the background so that its window can be looked at while it runs.
-class Game
+class TitleWindow : public testing_support::RealScreenTest
 {
-public:
-	Game(const GameFolders &folders)
-	{
-		std::map<std::string, std::string> env;
-		for (char **e = environ; *e; ++e) {
-			const char *eq = strchr(*e, '=');
-			if (eq) {
-				env[std::string(*e, size_t(eq - *e))] = eq + 1;
-			}
-		}
-		env["TARVENOTH_RESOURCE_DIR"] = folders.resources.path();
-		env["XDG_DATA_HOME"] = folders.home.path();
-		env["HOME"] = folders.home.path();
-		env["SDL_AUDIODRIVER"] = "dummy";
-		env["SDL_VIDEODRIVER"] = "dummy";
-		env["QT_QPA_PLATFORM"] = "xcb";
-		std::vector<std::string> strings;
-		for (const auto &kv : env) {
-			strings.push_back(kv.first + "=" + kv.second);
-		}
-		std::vector<char *> envp;
-		for (auto &s : strings) {
-			envp.push_back(s.data());
-		}
-		envp.push_back(nullptr);
-		pid = fork();
-		if (pid == 0) {
-			char *argv[] = {const_cast<char *>(TARVENOTH_BINARY), nullptr};
-			execve(TARVENOTH_BINARY, argv, envp.data());
-			_exit(127);
-		}
-	}
-	~Game()
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
-		}
-	}
-	bool running()
-	{
-		int status = 0;
-		return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
-	}
-
-private:
-	pid_t pid = -1;
-};
-
-bool Near(QRgb p, int r, int g, int b)
-{
-	return abs(qRed(p) - r) <= 8 && abs(qGreen(p) - g) <= 8 && abs(qBlue(p) - b) <= 8;
-}
-
-// The bounds of the pixels near a colour.
-QRect AreaOf(const QImage &shot, int r, int g, int b)
-{
-	int x1 = shot.width(), y1 = shot.height(), x2 = -1, y2 = -1;
-	for (int y = 0; y < shot.height(); ++y) {
-		for (int x = 0; x < shot.width(); ++x) {
-			if (Near(shot.pixel(x, y), r, g, b)) {
-				x1 = std::min(x1, x);
-				y1 = std::min(y1, y);
-				x2 = std::max(x2, x);
-				y2 = std::max(y2, y);
-			}
-		}
-	}
-	return x2 < 0 ? QRect() : QRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
-}
-
-class TitleWindow : public ::testing::TestWithParam<bool>
-{
-protected:
-	void SetUp() override
-	{
-		if (!getenv("DISPLAY")) {
-			GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-		}
-		// The screen is shared with other tests that look at it: they take turns.
-		lock = open("/tmp/tarvenoth-x-screen.lock", O_RDWR | O_CREAT, 0666);
-		ASSERT_GE(lock, 0);
-		ASSERT_EQ(flock(lock, LOCK_EX), 0);
-		TestQtApp("xcb");
-		// A white backdrop where the game's window appears; the pointer rests on it, hidden.
-		backdrop = new QWidget(nullptr, Qt::FramelessWindowHint);
-		backdrop->setStyleSheet("background: white");
-		backdrop->setGeometry(0, 0, 800, 600);
-		backdrop->setCursor(Qt::BlankCursor);
-		backdrop->show();
-		for (int i = 0; i < 50 && !(backdrop->windowHandle() && backdrop->windowHandle()->isExposed()); ++i) {
-			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-			usleep(10000);
-		}
-	}
-	void TearDown() override
-	{
-		delete backdrop;
-		if (lock >= 0) {
-			close(lock);
-		}
-	}
-	QImage Shot()
-	{
-		QCursor::setPos(790, 590);
-		QCoreApplication::processEvents();
-		return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 800, 600).toImage().convertToFormat(
-			QImage::Format_RGB32);
-	}
-	QWidget *backdrop = nullptr;
-	int lock = -1;
 };
 
 // The picture is 40 x 30: its left half ember orange, its right half ash blue. Stretched to
@@ -176,14 +52,14 @@ TEST_P(TitleWindow, ShowsTheTitlePictureInTheRealWindow)
 	                                     "SetTitleScreens({Image = 'title/fixture.png'})\n");
 	folders.data("scripts/guichan.lua", "");
 
-	Game game(folders);
+	testing_support::BackgroundGame game(folders);
 	QRect orange, blue;
 	for (int i = 0; i < 100; ++i) {
 		usleep(50000);
 		ASSERT_TRUE(game.running()) << "the game ended early";
 		const QImage shot = Shot();
-		orange = AreaOf(shot, 232, 104, 24);
-		blue = AreaOf(shot, 40, 64, 200);
+		orange = AreaOf(shot, NearColour(232, 104, 24));
+		blue = AreaOf(shot, NearColour(40, 64, 200));
 		if (orange.height() == 300 && blue.height() == 300) {
 			break;
 		}
@@ -225,7 +101,7 @@ TEST_F(TitleWindow, ShowsTheDemoTitleScreenWithItsLabels)
 	QImage picture(QString::fromStdString(demo + "/graphics/title/ember-wastes.png"));
 	ASSERT_EQ(picture.size(), QSize(640, 480));
 
-	Game game(folders);
+	testing_support::BackgroundGame game(folders);
 	QImage shot;
 	int matching = 0, samples = 0, yellow = 0;
 	for (int i = 0; i < 100; ++i) {

@@ -33,6 +33,7 @@ const char *const DefinitionScripts[] = {
 	"scripts/constructions.lua",
 	"scripts/units.lua",
 	"scripts/patches.lua",
+	"scripts/icons.lua",
 };
 
 const std::string DemoData = std::string(TARVENOTH_SOURCE_DIR) + "/Data";

@@ -142,7 +142,10 @@ inline void ExpectUnitInvariants(const std::string &where = "")
 			for (const CUnit *unit : want) {
 				bits |= static_cast<unsigned>(unit->Type->FieldFlags);
 			}
-			ASSERT_EQ(Map.Field(x, y)->Flags & unitBits, bits) << "unit flags of field " << x << "," << y;
+			ASSERT_EQ(Map.Field(x, y)->Flags & unitBits, bits & unitBits) << "unit flags of field " << x << "," << y;
+			// A unit type without hit points marks its fields with a terrain bit (mud, so that
+			// nothing is built there), which the terrain may carry as well.
+			ASSERT_EQ(Map.Field(x, y)->Flags & bits, bits) << "flags of field " << x << "," << y;
 		}
 	}
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/lua_test.h"
+
 #include <string>
 
 #include "support/test_support.h"
@@ -30,19 +32,7 @@ protected:
 		UnitWorldTest::TearDown();
 	}
 
-	std::string Eval(const std::string &code)
-	{
-		const int top = lua_gettop(Lua);
-		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
-			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
-			lua_settop(Lua, top);
-			return "";
-		}
-		const char *s = lua_tostring(Lua, -1);
-		std::string result = s ? s : "";
-		lua_settop(Lua, top);
-		return result;
-	}
+	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
 
 	testing_support::TempDir data;
 	testing_support::TempDir user;

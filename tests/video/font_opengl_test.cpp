@@ -7,7 +7,7 @@
 
 #include "font_test_sheet.h"
 #include "platform/sdl_qt.h"
-#include "qt_app.h"
+#include "support/qt_app.h"
 #include "support/test_support.h"
 #include "video/font.h"
 #include "video/video.h"

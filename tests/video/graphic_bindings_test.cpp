@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/lua_test.h"
+
 #include <string>
 
 #include "support/test_support.h"
@@ -27,18 +29,7 @@ protected:
 		Lua = nullptr;
 	}
 
-	std::string Eval(const std::string &code)
-	{
-		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
-			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
-			lua_settop(Lua, 0);
-			return "";
-		}
-		const char *s = lua_tostring(Lua, -1);
-		std::string result = s ? s : "";
-		lua_settop(Lua, 0);
-		return result;
-	}
+	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
 
 	testing_support::TempDir dir;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/lua_test.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -28,18 +30,7 @@ protected:
 		SDL_Quit();
 		ScreenSurface = nullptr;
 	}
-	std::string Eval(const std::string &code)
-	{
-		if (luaL_loadstring(Lua, code.c_str()) != 0 || lua_pcall(Lua, 0, 1, 0) != 0) {
-			ADD_FAILURE() << code << ": " << lua_tostring(Lua, -1);
-			lua_settop(Lua, 0);
-			return "";
-		}
-		const char *s = lua_tostring(Lua, -1);
-		std::string result = s ? s : "";
-		lua_settop(Lua, 0);
-		return result;
-	}
+	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
 };
 
 TEST_F(VideoBindings, ScriptOpensAndResizesTheScreen)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sdl_qt.h"
-#include "qt_app.h"
+#include "support/qt_app.h"
 #include "video/video.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef TESTS_VIDEO_QT_APP_H
-#define TESTS_VIDEO_QT_APP_H
+#ifndef TESTS_SUPPORT_QT_APP_H
+#define TESTS_SUPPORT_QT_APP_H
 
 // One Qt GUI application per test process, for the tests that show a real window.
 
@@ -16,7 +16,7 @@ inline QApplication *TestQtApp(const char *platform = nullptr)
 		setenv("QT_QPA_PLATFORM", platform, 1);
 	}
 	static int argc = 1;
-	static char name[] = "video_tests";
+	static char name[] = "tests";
 	static char *argv[] = {name, nullptr};
 	return new QApplication(argc, argv);
 }

@@ -1,0 +1,15 @@
+--  Korrindel: the icons of the unit types, one picture of 46 x 38 pixels each (drawn by
+--  tools/make-demo-icons.py). Loaded before the unit types are set up for a game.
+
+local function DefineIcon(ident, file)
+	local icon = CIcon:New(ident)
+	icon.G = CGraphic:New(file, 46, 38)
+	icon.Frame = 0
+end
+
+DefineIcon("icon-cinderhand", "graphics/icons/icon-cinderhand.png")
+DefineIcon("icon-ashguard", "graphics/icons/icon-ashguard.png")
+DefineIcon("icon-kiln-hall", "graphics/icons/icon-kiln-hall.png")
+DefineIcon("icon-sun-vane", "graphics/icons/icon-sun-vane.png")
+DefineIcon("icon-magma-tap", "graphics/icons/icon-magma-tap.png")
+DefineIcon("icon-magma-vent", "graphics/icons/icon-magma-vent.png")
