@@ -97,6 +97,8 @@ TEST_F(BindingFrameTest, TheWrappersKeepTheChecksThatGuardMemory)
 	EXPECT_NE(std::string::npos, Eval("return select(2, pcall(function() return Players[9] end))").find("array indexing out of range"));
 	EXPECT_NE(std::string::npos, Eval("return select(2, pcall(function() return Players[-1] end))").find("array indexing out of range"));
 	EXPECT_EQ("false", Eval("return tostring(pcall(function() return CVideo.ResizeScreen(nil, 10, 10) end))"));
+	// An object that a function takes by reference must be given.
+	EXPECT_NE(std::string::npos, Eval("return select(2, pcall(function() return Players[0]:IsEnemy(nil) end))").find("invalid 'player'"));
 	// Numbers and texts still convert without type tests.
 	EXPECT_EQ("true", Eval("return tostring(pcall(function() Video.Width = 'wide' end))"));
 	EXPECT_EQ("0", Eval("return tostring(Video.Width)"));
