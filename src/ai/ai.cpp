@@ -15,3 +15,11 @@ void AiHelpMe(const CUnit *, CUnit &)
 void AiUnitLost(CUnit &)
 {
 }
+
+void FreeAi()
+{
+}
+
+void CleanAi()
+{
+}

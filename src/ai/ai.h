@@ -11,4 +11,8 @@ class CUnit;
 void AiHelpMe(const CUnit *attacker, CUnit &defender);
 void AiUnitLost(CUnit &unit);
 
+// Frees the computer players' per-game state and their definitions (placeholders).
+void FreeAi();
+void CleanAi();
+
 #endif

@@ -7,3 +7,11 @@ void GroupCclRegister()
 void RemoveUnitFromGroups(CUnit &)
 {
 }
+
+void InitGroups()
+{
+}
+
+void CleanGroups()
+{
+}

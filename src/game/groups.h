@@ -9,4 +9,8 @@ class CUnit;
 // Takes the unit out of every unit group. Placeholder until the groups are built.
 void RemoveUnitFromGroups(CUnit &unit);
 
+// Per-game unit groups (placeholders until the groups are built).
+void InitGroups();
+void CleanGroups();
+
 #endif

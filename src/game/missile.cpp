@@ -40,3 +40,27 @@ void SetMissileDamage(Missile &, int)
 void SetMissileSourceUnit(Missile &, CUnit &)
 {
 }
+
+void InitMissileTypes()
+{
+}
+
+void LoadMissileSprites()
+{
+}
+
+void InitMissiles()
+{
+}
+
+void MissileActions()
+{
+}
+
+void FreeMissiles()
+{
+}
+
+void CleanMissileTypes()
+{
+}

@@ -28,4 +28,13 @@ MissileType *MissileBurningBuilding(int percent);
 void SetMissileDamage(Missile &missile, int damage);
 void SetMissileSourceUnit(Missile &missile, CUnit &unit);
 
+// The module chains of the game (placeholders until missiles are built): definitions,
+// the sprites of a game, the per-cycle work of the missiles in flight and the clean-up.
+void InitMissileTypes();
+void LoadMissileSprites();
+void InitMissiles();
+void MissileActions();
+void FreeMissiles();
+void CleanMissileTypes();
+
 #endif

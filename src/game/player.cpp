@@ -10,6 +10,7 @@
 #include "game/script_player.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/translate.h"
+#include "ui/interface.h"
 #include "unit/unittype.h"
 #include "video/playercolor.h"
 #include "video/video.h"
@@ -319,8 +320,9 @@ void CPlayer::Notify(int /*kind*/, int x, int y, const char *fmt, ...) const
 	std::vsnprintf(text, sizeof(text), fmt, args);
 	va_end(args);
 
-	// The minimap marks the position once the minimap exists; the message goes to the
-	// interface's message line.
+	if (x != -1) {
+		UI.Minimap.AddEvent(x, y);
+	}
 	if (!PlayerMessageHandler) {
 		return;
 	}

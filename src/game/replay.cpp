@@ -24,7 +24,6 @@
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
-ReplayGameSettings NextGameSettings;
 
 ReplayRecord *ActiveReplay = nullptr;
 CFile *CommandLogFile = nullptr;
@@ -82,21 +81,21 @@ ReplayRecord *NewReplayRecord()
 	record->Map = Map.Info.Description;
 	record->MapPath = CurrentMapPath;
 	record->MapId = Map.Info.MapUID;
-	record->Type = NextGameSettings.NetGameType == 1 ? ReplaySinglePlayer : ReplayMultiPlayer;
+	record->Type = GameSettings.NetGameType == 1 ? ReplaySinglePlayer : ReplayMultiPlayer;
 	record->LocalPlayer = ThisPlayer ? ThisPlayer->Index : 0;
 	for (int i = 0; i < PlayerMax; ++i) {
 		record->Players[i].Name = Players[i].Name;
-		record->Players[i].Team = NextGameSettings.Presets[i].Team;
-		record->Players[i].Type = NextGameSettings.Presets[i].Type;
+		record->Players[i].Team = GameSettings.Presets[i].Team;
+		record->Players[i].Type = GameSettings.Presets[i].Type;
 	}
-	record->Resource = NextGameSettings.Resources;
-	record->NumUnits = NextGameSettings.NumUnits;
-	record->Difficulty = NextGameSettings.Difficulty;
-	record->NoFow = NextGameSettings.NoFogOfWar;
-	record->RevealMap = NextGameSettings.RevealMap;
-	record->MapRichness = NextGameSettings.MapRichness;
-	record->GameType = NextGameSettings.GameType;
-	record->Opponents = NextGameSettings.Opponents;
+	record->Resource = GameSettings.Resources;
+	record->NumUnits = GameSettings.NumUnits;
+	record->Difficulty = GameSettings.Difficulty;
+	record->NoFow = GameSettings.NoFogOfWar;
+	record->RevealMap = GameSettings.RevealMap;
+	record->MapRichness = GameSettings.MapRichness;
+	record->GameType = GameSettings.GameType;
+	record->Opponents = GameSettings.Opponents;
 	for (int i = 0; i < 3; ++i) {
 		record->Engine[i] = record->Network[i] = i == 0 ? 2 : i == 1 ? 5 : 0;
 	}
@@ -521,27 +520,27 @@ int CclReplayLog(lua_State *l)
 	if (r.Type == ReplayMultiPlayer) {
 		ExitNetwork1();
 		NetworkPlayerCount = 2;
-		NextGameSettings.NetGameType = 2;
+		GameSettings.NetGameType = 2;
 		ReplayMode = ReplayMultiPlayer;
 		NetworkLocalPlayer = r.LocalPlayer;
 	} else {
-		NextGameSettings.NetGameType = 1;
+		GameSettings.NetGameType = 1;
 		ReplayMode = ReplaySinglePlayer;
 	}
 	for (int i = 0; i < PlayerMax; ++i) {
-		NextGameSettings.Presets[i].Team = r.Players[i].Team;
-		NextGameSettings.Presets[i].Type = r.Players[i].Type;
+		GameSettings.Presets[i].Team = r.Players[i].Team;
+		GameSettings.Presets[i].Type = r.Players[i].Type;
 	}
 	tvn::strcpy_s(CurrentMapPath, sizeof(CurrentMapPath), r.MapPath.c_str());
-	NextGameSettings.Resources = r.Resource;
-	NextGameSettings.NumUnits = r.NumUnits;
-	NextGameSettings.Difficulty = r.Difficulty;
-	NextGameSettings.GameType = r.GameType;
-	NextGameSettings.MapRichness = r.MapRichness;
-	NextGameSettings.Opponents = r.Opponents;
-	NextGameSettings.NoFogOfWar = r.NoFow;
+	GameSettings.Resources = r.Resource;
+	GameSettings.NumUnits = r.NumUnits;
+	GameSettings.Difficulty = r.Difficulty;
+	GameSettings.GameType = r.GameType;
+	GameSettings.MapRichness = r.MapRichness;
+	GameSettings.Opponents = r.Opponents;
+	GameSettings.NoFogOfWar = r.NoFow;
 	Map.NoFogOfWar = r.NoFow;
-	NextGameSettings.RevealMap = r.RevealMap;
+	GameSettings.RevealMap = r.RevealMap;
 	RevealMapPending = r.RevealMap;
 	return 0;
 }

@@ -11,30 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game.h" // GameSettings: what a replay records and restores
+
 class CFile;
 class CUnit;
 
-// The settings of the next game as far as a replay records and restores them. The
-// field names are those of the game module's settings; they stay here until that module
-// keeps them.
-struct ReplayGameSettings
-{
-	int NetGameType = 1;
-	struct
-	{
-		int Team = -1;
-		int Type = -1;
-	} Presets[9];
-	int Resources = -1;
-	int NumUnits = -1;
-	int Opponents = -1;
-	int Difficulty = -1;
-	int GameType = -1;
-	bool NoFogOfWar = false;
-	int RevealMap = 0;
-	int MapRichness = -1;
-};
-extern ReplayGameSettings NextGameSettings;
 
 enum ReplayType {
 	ReplayNone = 0,

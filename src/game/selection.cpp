@@ -18,3 +18,11 @@ void SelectionCclRegister()
 
 int NumSelected = 0;
 CUnit *Selected[UnitMax] = {};
+
+void InitSelections()
+{
+}
+
+void CleanSelections()
+{
+}

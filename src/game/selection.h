@@ -22,4 +22,8 @@ void ChangeTeamSelectedUnits(CPlayer &player, CUnit *const *units, int mode, int
 extern int NumSelected;
 extern CUnit *Selected[];
 
+// Per-game selection state (placeholders until the selection is built).
+void InitSelections();
+void CleanSelections();
+
 #endif

@@ -10,3 +10,11 @@ bool SpellCast(CUnit &, const SpellType *, CUnit *, int, int)
 void SpellCclRegister()
 {
 }
+
+void InitSpells()
+{
+}
+
+void CleanSpells()
+{
+}

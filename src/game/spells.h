@@ -25,4 +25,9 @@ void SpellCclRegister();
 // Placeholder: spells come with the spells issue; it casts nothing and returns false.
 bool SpellCast(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y);
 
+// Spell set-up for a game and the clean-up of the definitions (placeholders until
+// spells are built).
+void InitSpells();
+void CleanSpells();
+
 #endif

@@ -1,4 +1,5 @@
 #include "map/fog.h"
+#include "map/fog_draw.h"
 
 #include <map>
 
@@ -362,4 +363,5 @@ void UpdateFogOfWarChange()
 void CleanFogOfWar()
 {
 	RadarOverflow.clear();
+	CleanFogOfWarDrawing();
 }

@@ -3,6 +3,7 @@
 #include "map/map.h"
 
 #include "map/fog.h"
+#include "map/fog_draw.h"
 
 #include <cstring>
 
@@ -42,7 +43,7 @@ void CMap::Create()
 
 void CMap::Init()
 {
-	// The fog of war is set up here once it exists; then the placed patches' graphics.
+	InitFogOfWar();
 	PatchManager.load();
 }
 

@@ -7,11 +7,14 @@
 
 #include "game/player.h"
 #include "map/fog.h"
+#include "map/fog_draw.h"
 #include "map/map.h"
 #include "map/map_file.h"
+#include "map/viewport.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
+#include "ui/interface.h"
 #include "unit/unit_cache.h"
 
 namespace {
@@ -201,9 +204,11 @@ int CclRevealMap(lua_State *l)
 int CclCenterMap(lua_State *l)
 {
 	LuaCheckArgs(l, 2);
-	LuaToNumber(l, 1);
-	LuaToNumber(l, 2);
-	// The view is centred by the viewports once the user interface has them.
+	const int x = LuaToNumber(l, 1);
+	const int y = LuaToNumber(l, 2);
+	if (UI.SelectedViewport) {
+		UI.SelectedViewport->Center(x, y, PixelTileSize.x / 2, PixelTileSize.y / 2);
+	}
 	return 0;
 }
 
@@ -227,8 +232,7 @@ int CclGetFogOfWar(lua_State *l)
 int CclSetMinimapTerrain(lua_State *l)
 {
 	LuaCheckArgs(l, 1);
-	LuaToBoolean(l, 1);
-	// Taken by the minimap once the user interface has one.
+	UI.Minimap.WithTerrain = LuaToBoolean(l, 1);
 	return 0;
 }
 
@@ -239,7 +243,7 @@ int CclSetFogOfWarGraphics(lua_State *l)
 	if (!IsSafeMapPath(file)) {
 		LuaError(l, "invalid file name: %s", file.c_str());
 	}
-	// Taken by the fog drawing once it has its graphic.
+	SetFogOfWarGraphic(file.c_str());
 	return 0;
 }
 

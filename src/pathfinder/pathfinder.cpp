@@ -4,3 +4,11 @@ int UnitReachable(const CUnit &, const CUnit &, int)
 {
 	return 1;
 }
+
+void InitPathfinder()
+{
+}
+
+void FreePathfinder()
+{
+}

@@ -9,4 +9,8 @@ class CUnit;
 // path finder is built: every goal counts as reachable.
 int UnitReachable(const CUnit &unit, const CUnit &goal, int range);
 
+// The path finder's tables of a game (placeholders until the path finder is built).
+void InitPathfinder();
+void FreePathfinder();
+
 #endif

@@ -27,3 +27,9 @@ void SetMusicVolume(int volume)
 {
 	MusicVolume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
 }
+
+bool MusicCallbackEnabled = false;
+
+void CheckMusicFinished(bool)
+{
+}

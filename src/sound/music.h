@@ -13,4 +13,10 @@ void StopMusic();
 int GetMusicVolume();
 void SetMusicVolume(int volume);
 
+// The script's MusicStopped callback may run (set when a game is created).
+extern bool MusicCallbackEnabled;
+// Starts the next piece when the current one has ended (placeholder until music
+// playback reports its end).
+void CheckMusicFinished(bool force = false);
+
 #endif

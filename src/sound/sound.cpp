@@ -15,3 +15,20 @@ void PlayUnitVoice(const CUnit &, UnitVoiceGroup)
 void PlayGameSound(const char *, int)
 {
 }
+
+void LoadUnitSounds()
+{
+}
+
+void MapUnitSounds()
+{
+}
+
+void InitGameSounds()
+{
+}
+
+bool SoundInitialized()
+{
+	return false;
+}

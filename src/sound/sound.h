@@ -21,4 +21,12 @@ void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
 // Plays the game sound of that name ("rescue", ...) at the volume.
 void PlayGameSound(const char *name, int volume);
 
+// The unit sounds of a game and the game sounds (placeholders until game sounds are
+// built). SoundInitialized tells whether the sound server runs; until the mixer exists it
+// never does.
+void LoadUnitSounds();
+void MapUnitSounds();
+void InitGameSounds();
+bool SoundInitialized();
+
 #endif

@@ -78,3 +78,7 @@ void CleanButtons()
 	}
 	ButtonDefinitions.clear();
 }
+
+void InitButtons()
+{
+}

@@ -74,4 +74,7 @@ int AddButton(int pos, int level, const std::string &icon, ButtonActionType acti
 // Deletes every definition.
 void CleanButtons();
 
+// Sets up the command buttons of a game (placeholder until the button panel is built).
+void InitButtons();
+
 #endif

@@ -3,14 +3,18 @@
 
 // The user-interface object and the pointer state.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/player.h"
+#include "map/minimap.h"
+#include "map/viewport.h"
 #include "ui/messages.h"
 #include "video/graphic.h"
 
 class CCursor;
+class CFile;
 class CFont;
 class ButtonStyle;
 class LuaActionListener;
@@ -124,8 +128,15 @@ public:
 	int MouseScrollSpeedDefault = 0; // drag-scroll speed
 	int MouseScrollSpeedControl = 0; // drag-scroll speed with Ctrl held
 
+	CColor CompletedBarColorRGB;      // kept for the scripts; converted per game
+	uint32_t CompletedBarColor = 0;   // CompletedBarColorRGB as a screen pixel
+	bool CompletedBarShadow = false;
+
 	int ViewportMode = 0;  // the layout mode of the map viewports
+	CViewport *MouseViewport = nullptr;    // the viewport under the mouse, or null
+	CViewport *SelectedViewport = nullptr; // the viewport that keys, centring and following move
 	int NumViewports = 0;  // viewport records in use
+	CViewport Viewports[MaxViewports];
 
 	CResourceInfo Resources[MaxCosts];
 	CInfoPanel InfoPanel;
@@ -152,8 +163,19 @@ public:
 	CUIButton MenuButton;
 	CUIButton NetworkMenuButton;
 	CUIButton NetworkDiplomacyButton;
+	CMinimap Minimap;
 	CStatusLine StatusLine;
 	CUITimer Timer;
+
+	int LayoutOffsetX = 0; // offsets of a 640 x 480 layout centred on the screen
+	int LayoutOffsetY = 0;
+
+	// The map area's right and bottom edges as the scripts configured them, and as the
+	// last InitUserInterface left them after fitting them to the map.
+	int ConfiguredMapAreaEndX = -1;
+	int ConfiguredMapAreaEndY = -1;
+	int FittedMapAreaEndX = -1;
+	int FittedMapAreaEndY = -1;
 };
 
 // What the player chose to see on the map.
@@ -171,6 +193,8 @@ extern CPreference Preference;
 extern int InterfaceState;
 extern int ButtonUnderCursor;
 extern CursorStates CursorState;
+// Orders of the selected units are shown until this game cycle after a command.
+extern uint32_t ShowOrdersCount;
 
 // Settings from the interface scripts.
 extern std::string ClickMissile;  // missile type shown where a targeted order is clicked
@@ -178,7 +202,22 @@ extern std::string DamageMissile; // missile type that shows damage numbers
 extern bool RightClickAttacks;    // a right click on open ground attacks instead of moving
 extern std::string GroupKeys;     // the characters that select unit groups
 
+// Sets the interface up for a game (layout offsets, the map area fitted to the map, the
+// single-viewport layout, the colours derived per game).
 void InitUserInterface();
+// Frees what the layout scripts set up for a game.
+void CleanUserInterface();
 void UserInterfaceCclRegister();
+
+// Viewport layouts: 0 single, 1 one above the other, 2 one on top and two below, 3 side by
+// side, 4 two by two. Another mode is only stored.
+constexpr int ViewportModeCount = 5;
+void SetViewportMode(int mode);
+// The next layout step modes away, wrapping within 0 .. 4.
+void CycleViewportMode(int step);
+// The first viewport in use containing the screen point, or null.
+CViewport *GetViewport(int x, int y);
+// Writes the viewport section of a saved game.
+void SaveUserInterface(CFile &file);
 
 #endif

@@ -535,3 +535,5 @@ void DrawInfoPanel()
 		DrawDefaultPanel();
 	}
 }
+
+bool BigMapMode = false;

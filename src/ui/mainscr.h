@@ -57,4 +57,7 @@ void DrawUnitInfo(CUnit &unit);
 void DrawUnitStats(const CUnit &unit);
 void DrawInfoPanel();
 
+// The map fills the screen and the panels are hidden (placeholder: nothing sets it yet).
+extern bool BigMapMode;
+
 #endif

@@ -13,3 +13,7 @@ void UIHandleButtonUp(unsigned)
 void UIHandleMouseMove(int, int)
 {
 }
+
+void DrawPieMenu()
+{
+}

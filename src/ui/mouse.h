@@ -25,4 +25,7 @@ void UIHandleButtonDown(unsigned button);
 void UIHandleButtonUp(unsigned button);
 void UIHandleMouseMove(int x, int y);
 
+// Draws the pie menu while it is open (placeholder until the pie menu is built).
+void DrawPieMenu();
+
 #endif

@@ -11,6 +11,7 @@
 #include "ui/button_action.h"
 #include "ui/button_style.h"
 #include "ui/interface.h"
+#include "unit/unit.h"
 #include "video/cursor.h"
 #include "video/font.h"
 #include "video/graphic.h"
@@ -357,9 +358,18 @@ static int CclDefineViewports(lua_State *l)
 		} else if (!strcmp(tag, "viewport")) {
 			int record[3];
 			ReadNumbers(l, i + 1, record, 3);
-			// The layout has MaxViewports records: further pairs are ignored. The map
-			// position and the followed unit are taken over by the viewports themselves.
+			// The layout has MaxViewports records: further pairs are ignored. A unit slot
+			// that names no live unit leaves the viewport following none.
 			if (count < MaxViewports) {
+				CViewport &vp = UI.Viewports[count];
+				vp.MapX = record[0];
+				vp.MapY = record[1];
+				vp.Unit = nullptr;
+				const int slot = record[2];
+				if (slot >= 0 && slot < UnitSlotMax && UnitSlots[slot] && UnitSlots[slot]->Type &&
+				    !UnitSlots[slot]->Destroyed) {
+					vp.Unit = UnitSlots[slot];
+				}
 				++count;
 			}
 		} else {

@@ -7,3 +7,7 @@ void InitGuichan()
 void HandleGuichanInput(const SDL_Event *)
 {
 }
+
+void DrawGuichanWidgets()
+{
+}

@@ -9,4 +9,8 @@ void InitGuichan();
 // Hands an event to the widget library, or with null runs its logic once.
 void HandleGuichanInput(const SDL_Event *event);
 
+// Draws the GUI widgets over the game screen (placeholder until in-game widgets are
+// built).
+void DrawGuichanWidgets();
+
 #endif

@@ -130,12 +130,12 @@ TEST_F(ReplayLoadTest, GoodHeaderSetsUpTheNextGame)
 	EXPECT_TRUE(GameObserve);
 	EXPECT_TRUE(ReplayNeedsInit);
 	EXPECT_STREQ("maps/demo.smp", CurrentMapPath);
-	EXPECT_EQ(1, NextGameSettings.NetGameType);
-	EXPECT_EQ(2, NextGameSettings.Presets[0].Team);
-	EXPECT_EQ(3, NextGameSettings.Presets[0].Type);
-	EXPECT_EQ(3, NextGameSettings.Resources);
-	EXPECT_EQ(6, NextGameSettings.MapRichness);
-	EXPECT_TRUE(NextGameSettings.NoFogOfWar);
+	EXPECT_EQ(1, GameSettings.NetGameType);
+	EXPECT_EQ(2, GameSettings.Presets[0].Team);
+	EXPECT_EQ(3, GameSettings.Presets[0].Type);
+	EXPECT_EQ(3, GameSettings.Resources);
+	EXPECT_EQ(6, GameSettings.MapRichness);
+	EXPECT_TRUE(GameSettings.NoFogOfWar);
 	EXPECT_TRUE(Map.NoFogOfWar);
 	EXPECT_EQ(1, RevealMapPending);
 	ASSERT_TRUE(ActiveReplay->Commands);
@@ -160,7 +160,7 @@ TEST_F(ReplayLoadTest, MultiPlayerLogPlaysAsTheRecordedLocalPlayer)
 	EXPECT_EQ(-1, NetworkSocket);
 	EXPECT_EQ(2, NetworkPlayerCount);
 	EXPECT_EQ(3, NetworkLocalPlayer);
-	EXPECT_EQ(2, NextGameSettings.NetGameType);
+	EXPECT_EQ(2, GameSettings.NetGameType);
 	CleanReplayLog();
 	EXPECT_EQ(0, NetworkPlayerCount);
 	EXPECT_FALSE(IsReplayGame());

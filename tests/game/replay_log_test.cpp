@@ -39,11 +39,11 @@ TEST_F(ReplayLogTest, GameWithoutCommandsWritesTheExactHeader)
 	Map.Info.Description = "Two\nlines";
 	Map.Info.MapUID = 4000000000u;
 	tvn::strcpy_s(CurrentMapPath, sizeof(CurrentMapPath), "maps/demo.smp");
-	NextGameSettings.Presets[0].Team = 2;
-	NextGameSettings.Presets[0].Type = 3;
-	NextGameSettings.Resources = 5;
-	NextGameSettings.NoFogOfWar = true;
-	NextGameSettings.RevealMap = 1;
+	GameSettings.Presets[0].Team = 2;
+	GameSettings.Presets[0].Type = 3;
+	GameSettings.Resources = 5;
+	GameSettings.NoFogOfWar = true;
+	GameSettings.RevealMap = 1;
 	LogCommand(nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0);
 
 	std::string text = ReadFile(LogPath());

@@ -63,7 +63,7 @@ protected:
 		NetworkSocket = -1;
 		ClearPendingMessages();
 		SpellTypeTable.pop_back();
-		NextGameSettings = ReplayGameSettings();
+		GameSettings = Settings();
 		CurrentMapPath[0] = '\0';
 		ThisPlayer = nullptr;
 		CleanMessages();
