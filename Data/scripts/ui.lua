@@ -43,3 +43,15 @@ UI.StatusLine.Font = Fonts.game
 UI.Timer.X = 596
 UI.Timer.Y = 16
 UI.Timer.Font = Fonts.game
+
+-- The map fills the screen right of the left-hand panels, between the resources line at the
+-- top and the status line at the bottom; the minimap sits above the information panel.
+UI.MapArea.X = 176
+UI.MapArea.Y = 16
+UI.MapArea.EndX = 639
+UI.MapArea.EndY = 459
+UI.Minimap.X = 24
+UI.Minimap.Y = 24
+UI.Minimap.W = 128
+UI.Minimap.H = 128
+UI.Minimap.WithTerrain = true

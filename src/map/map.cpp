@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tarvenoth/script.h"
+#include "unit/unit_cache.h"
 #include "unit/unittype.h"
 
 CMap Map;
@@ -39,6 +40,7 @@ void CMap::Create()
 	}
 	Fields = new CMapField[Info.MapWidth * Info.MapHeight];
 	std::memset(Fields, 0, sizeof(CMapField) * Info.MapWidth * Info.MapHeight);
+	UnitCache.Init(Info.MapWidth, Info.MapHeight);
 }
 
 void CMap::Init()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "map/map.h"
+#include "unit/unit_cache.h"
 #include "unit/unittype.h"
 
 namespace {
@@ -128,6 +129,22 @@ TEST_F(MapFieldTest, CleanLeavesNoMap)
 	EXPECT_EQ(0, ReplayRevealMap);
 	Map.Reveal(); // nothing to reveal
 	EXPECT_FALSE(CheckedCanMoveToMask(0, 0, 0));
+}
+
+// The unit cache takes the size of the map the game creates, so that the units the setup
+// script places are found (and drawn) on their fields.
+TEST(MapCreate, SizesTheUnitCacheToTheMap)
+{
+	Map.Clean();
+	Map.Info.MapWidth = 24;
+	Map.Info.MapHeight = 10;
+	Map.Create();
+	EXPECT_EQ(24, UnitCache.Width);
+	EXPECT_EQ(10, UnitCache.Height);
+	EXPECT_TRUE(UnitCache.IsOnCache(23, 9));
+	EXPECT_FALSE(UnitCache.IsOnCache(24, 0));
+	Map.Clean();
+	UnitCache.Init(0, 0);
 }
 
 } // namespace

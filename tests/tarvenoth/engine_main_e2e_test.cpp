@@ -195,17 +195,23 @@ TEST(EngineMain, SyncRandStartsFromItsFixedSeed)
 	EXPECT_EQ("34661\ntrue\nfalse\ttrue\n", r.out);
 }
 
-TEST(EngineMain, TheDemoGameStartsAndEndsCleanly)
+// The demo as the README's run command starts it: the title screen, then the demo's map,
+// which nobody plays here, so its one-minute timer ends it in a draw.
+TEST(EngineMain, TheDemoGameStartsPlaysItsMapAndEndsCleanly)
 {
 	GameFolders game;
 	const RunResult r = testing_support::RunProgram(
 		TARVENOTH_BINARY,
 		{{"TARVENOTH_RESOURCE_DIR", TARVENOTH_SOURCE_DIR}, {"XDG_DATA_HOME", game.home.path()},
 		 {"XDG_RUNTIME_DIR", testing_support::RuntimeDir(game.home)},
-		 {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"QT_QPA_PLATFORM", "offscreen"}});
+		 {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"QT_QPA_PLATFORM", "offscreen"}},
+		150);
 	EXPECT_EQ(0, r.status) << r.err;
 	EXPECT_EQ("", r.err);
+	EXPECT_TRUE(Contains(r.out, "The embers cool: a draw.")) << r.out;
 	EXPECT_TRUE(FileExists(game.user() + "preferences.lua"));
+	// The game wrote its command log.
+	EXPECT_TRUE(FileExists(game.user() + "logs/log_of_tarvenoth_0.log"));
 }
 
 } // namespace
