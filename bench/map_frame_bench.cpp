@@ -1,7 +1,8 @@
-// One drawn frame of the units of a 1024 x 768 viewport in software mode: 500 units
-// (selected, so their corners are drawn) collected, sorted and drawn. The whole map area
-// (background and fog) is timed once the viewport drawing is wired to a game; this
-// measures the unit drawing share of the frame. The units have no sprite sheets loaded.
+// One drawn frame of the map area at 1024 x 768 in software mode with 500 units:
+// - the whole map area of a game of the demo (patches, units with their sprites, fog), the
+//   demo's map with its own units and 500 more workers, through the game's own creation;
+// - the unit drawing share alone: 500 sprite-less units collected, sorted and drawn with
+//   their selection corners.
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +12,18 @@
 
 #include <SDL.h>
 
+#include "game/game.h"
 #include "game/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "map/viewport.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_draw.h"
 #include "unit/unittype.h"
+#include "tarvenoth/script.h"
+#include "tarvenoth/tarvenoth.h"
+#include "ui/interface.h"
 #include "video/video.h"
 
 namespace {
@@ -76,5 +82,48 @@ void BM_DrawUnitsOfOneFrame(benchmark::State &state)
 	UnitCache.Init(0, 0);
 }
 BENCHMARK(BM_DrawUnitsOfOneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawMapAreaOfTheDemo(benchmark::State &state)
+{
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
+	UserDirectory = "/tmp/";
+	InitCcl();
+	// The demo's own start: the definitions, the fonts and the interface layout; then a
+	// screen of the benchmark's size.
+	for (const char *script : {"variables", "animations", "constructions", "units", "icons", "patches",
+	                           "fonts"}) {
+		LuaLoadFile(DataPath + "/scripts/" + script + ".lua");
+	}
+	Video.Width = 1024;
+	Video.Height = 768;
+	Video.Depth = 32;
+	InitVideo();
+	LuaLoadFile(DataPath + "/scripts/ui.lua");
+	UI.MapArea.X = 0;
+	UI.MapArea.Y = 0;
+	UI.MapArea.EndX = 1023;
+	UI.MapArea.EndY = 767;
+	CreateGame(DataPath + "/maps/ember-basin.smp", &Map);
+
+	CUnitType *worker = UnitTypeByIdent("unit-cinderhand");
+	int placed = 0;
+	for (int y = 0; y < Map.Info.MapHeight && placed < 500; ++y) {
+		for (int x = 0; x < Map.Info.MapWidth && placed < 500; ++x) {
+			if (worker && UnitTypeCanBeAt(*worker, x, y) && MakeUnitAndPlace(x, y, *worker, &Players[placed % 2])) {
+				++placed;
+			}
+		}
+	}
+	for (auto _ : state) {
+		DrawMapArea();
+		benchmark::DoNotOptimize(ScreenSurface->pixels);
+	}
+	state.counters["units"] = static_cast<double>(NumUnits);
+	CleanGame();
+}
+// The set-up creates a whole game: run it once, with a fixed number of frames.
+BENCHMARK(BM_DrawMapAreaOfTheDemo)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
