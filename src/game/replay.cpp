@@ -800,7 +800,7 @@ bool IsReplayGame()
 	return ReplayMode != ReplayNone;
 }
 
-int StartReplay(const std::string &file, bool reveal)
+int PrepareReplay(const std::string &file, bool reveal)
 {
 	CleanPlayers();
 	std::string path;
@@ -810,6 +810,14 @@ int StartReplay(const std::string &file, bool reveal)
 	}
 	ReplayRevealMap = reveal ? 1 : 0;
 	return 0;
+}
+
+void StartReplay(const std::string &file, bool reveal)
+{
+	if (PrepareReplay(file, reveal) == 0) {
+		// The players were cleaned and the replay has set up the game it recorded.
+		StartMap(CurrentMapPath, false);
+	}
 }
 
 int SaveReplay(const std::string &name)

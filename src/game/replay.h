@@ -120,9 +120,11 @@ void EndReplayLog();
 void CleanReplayLog();
 bool IsReplayGame();
 
-// Loads a replay for playing: 0 when it is ready and CurrentMapPath names its map (the
-// caller then starts that map), -1 after a message otherwise.
-int StartReplay(const std::string &file, bool reveal);
+// Loads a replay for playing: 0 when it is ready and CurrentMapPath names its map, -1 after
+// a message otherwise.
+int PrepareReplay(const std::string &file, bool reveal);
+// Loads the replay and, when it is ready, plays it: the recorded map runs as a game.
+void StartReplay(const std::string &file, bool reveal);
 // Copies this game's log to the user folder's "logs/" under the name: 0 or -1.
 int SaveReplay(const std::string &name);
 

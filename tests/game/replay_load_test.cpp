@@ -166,16 +166,16 @@ TEST_F(ReplayLoadTest, MultiPlayerLogPlaysAsTheRecordedLocalPlayer)
 	EXPECT_FALSE(IsReplayGame());
 }
 
-TEST_F(ReplayLoadTest, StartReplayReadsTheFileFromTheDataDirectory)
+TEST_F(ReplayLoadTest, ReplaysAreReadFromTheDataDirectory)
 {
 	WriteFile(DataPath + "/demo.log", Header(""));
-	EXPECT_EQ(0, StartReplay("demo.log", true));
+	EXPECT_EQ(0, PrepareReplay("demo.log", true));
 	EXPECT_EQ(1, ReplayRevealMap);
 	EXPECT_STREQ("maps/demo.smp", CurrentMapPath);
 	ReplayRevealMap = 0;
 
 	testing::internal::CaptureStderr();
-	EXPECT_EQ(-1, StartReplay("missing.log", false));
+	EXPECT_EQ(-1, PrepareReplay("missing.log", false));
 	testing::internal::GetCapturedStderr();
 	EXPECT_FALSE(IsReplayGame());
 }
