@@ -83,6 +83,20 @@ TEST(GameEndToEnd, TheTrialMapsTriggerEndsTheGameInVictoryAfterNinetyCycles)
 	                                        "cycles: 90 running: false\nhash: ")) << r.out;
 }
 
+// Creating the game resolves every unit type's icon; a type naming an icon that nobody
+// defined ends the program.
+TEST(GameEndToEnd, AUnitTypeWithAnUnknownIconEndsTheProgram)
+{
+	GameFolders game;
+	PrepareTrial(game, "StartMap('maps/trial.smp')\nprint('must not come back')\n");
+	const std::string units = testing_support::ReadFile(game.data() + "/scripts/units.lua");
+	game.data("scripts/units.lua", units + "\nDefineUnitType(\"unit-stray\", {Name = \"Stray\", Icon = \"icon-nowhere\"})\n");
+	const RunResult r = game.run({}, 60);
+	EXPECT_EQ(255, r.status) << r.out << r.err;
+	EXPECT_NE(std::string::npos, r.err.find("Can't find icon icon-nowhere\n")) << r.err;
+	EXPECT_EQ(std::string::npos, r.out.find("must not come back"));
+}
+
 TEST(GameEndToEnd, TheSameGameTwiceGivesTheSameSyncHash)
 {
 	std::string hashes[2];
