@@ -81,8 +81,10 @@ std::string ListString(lua_State *l, int i)
 	return s;
 }
 
-// "Image" = {"file", name, "size", {w, h}}
-void ParseImage(lua_State *l, CUnitType &type)
+// Calls handle(tag) for each tag of a {tag, value, tag, value, ...} list on top of the stack,
+// with the tag's value pushed; the value is popped afterwards.
+template <typename Handler>
+void ForEachListPair(lua_State *l, Handler &&handle)
 {
 	if (!lua_istable(l, -1)) {
 		LuaError(l, "incorrect argument");
@@ -91,6 +93,15 @@ void ParseImage(lua_State *l, CUnitType &type)
 	for (int i = 1; i <= n; i += 2) {
 		const std::string tag = ListString(l, i);
 		lua_rawgeti(l, -1, i + 1);
+		handle(tag);
+		lua_pop(l, 1);
+	}
+}
+
+// "Image" = {"file", name, "size", {w, h}}
+void ParseImage(lua_State *l, CUnitType &type)
+{
+	ForEachListPair(l, [&](const std::string &tag) {
 		if (tag == "file") {
 			type.File = LuaToString(l, -1);
 		} else if (tag == "size") {
@@ -98,20 +109,13 @@ void ParseImage(lua_State *l, CUnitType &type)
 		} else {
 			LuaError(l, "Unsupported image tag: %s", tag.c_str());
 		}
-		lua_pop(l, 1);
-	}
+	});
 }
 
 // "Shadow" = {"file", name, "size", {w, h}, "offset", {x, y}}
 void ParseShadow(lua_State *l, CUnitType &type)
 {
-	if (!lua_istable(l, -1)) {
-		LuaError(l, "incorrect argument");
-	}
-	const int n = static_cast<int>(lua_objlen(l, -1));
-	for (int i = 1; i <= n; i += 2) {
-		const std::string tag = ListString(l, i);
-		lua_rawgeti(l, -1, i + 1);
+	ForEachListPair(l, [&](const std::string &tag) {
 		if (tag == "file") {
 			type.ShadowFile = LuaToString(l, -1);
 		} else if (tag == "size") {
@@ -121,8 +125,7 @@ void ParseShadow(lua_State *l, CUnitType &type)
 		} else {
 			LuaError(l, "Unsupported shadow tag: %s", tag.c_str());
 		}
-		lua_pop(l, 1);
-	}
+	});
 }
 
 // "Sounds" = {"selected", name, "acknowledge", name, ...}
