@@ -98,6 +98,19 @@ void ForEachListPair(lua_State *l, Handler &&handle)
 	}
 }
 
+// Calls handle(key) for each string-keyed field of the table on top of the stack, with the
+// field's value pushed; the value is popped afterwards.
+template <typename Handler>
+void ForEachField(lua_State *l, Handler &&handle)
+{
+	lua_pushnil(l);
+	while (lua_next(l, -2)) {
+		const std::string key = LuaToString(l, -2);
+		handle(key);
+		lua_pop(l, 1);
+	}
+}
+
 // "Image" = {"file", name, "size", {w, h}}
 void ParseImage(lua_State *l, CUnitType &type)
 {
@@ -199,9 +212,7 @@ CBuildRestriction *ParseDistanceRule(lua_State *l)
 {
 	std::unique_ptr<CBuildRestrictionDistance> rule(new CBuildRestrictionDistance);
 	bool hasDistanceType = false;
-	lua_pushnil(l);
-	while (lua_next(l, -2)) {
-		const std::string key = LuaToString(l, -2);
+	ForEachField(l, [&](const std::string &key) {
 		if (key == "Distance") {
 			rule->Distance = LuaToNumber(l, -1);
 		} else if (key == "DistanceType") {
@@ -227,8 +238,7 @@ CBuildRestriction *ParseDistanceRule(lua_State *l)
 		} else {
 			LuaError(l, "Unsupported BuildingRules distance tag: %s", key.c_str());
 		}
-		lua_pop(l, 1);
-	}
+	});
 	// A rule without a comparison has no meaning: refuse it rather than guess one.
 	if (!hasDistanceType) {
 		LuaError(l, "BuildingRules distance needs a DistanceType");
@@ -239,9 +249,7 @@ CBuildRestriction *ParseDistanceRule(lua_State *l)
 CBuildRestriction *ParseAddOnRule(lua_State *l)
 {
 	std::unique_ptr<CBuildRestrictionAddOn> rule(new CBuildRestrictionAddOn);
-	lua_pushnil(l);
-	while (lua_next(l, -2)) {
-		const std::string key = LuaToString(l, -2);
+	ForEachField(l, [&](const std::string &key) {
 		if (key == "OffsetX") {
 			rule->OffsetX = LuaToNumber(l, -1);
 		} else if (key == "OffsetY") {
@@ -251,17 +259,14 @@ CBuildRestriction *ParseAddOnRule(lua_State *l)
 		} else {
 			LuaError(l, "Unsupported BuildingRules addon tag: %s", key.c_str());
 		}
-		lua_pop(l, 1);
-	}
+	});
 	return rule.release();
 }
 
 CBuildRestriction *ParseOnTopRule(lua_State *l)
 {
 	std::unique_ptr<CBuildRestrictionOnTop> rule(new CBuildRestrictionOnTop);
-	lua_pushnil(l);
-	while (lua_next(l, -2)) {
-		const std::string key = LuaToString(l, -2);
+	ForEachField(l, [&](const std::string &key) {
 		if (key == "Type") {
 			rule->ParentName = LuaToString(l, -1);
 		} else if (key == "ReplaceOnDie") {
@@ -271,8 +276,7 @@ CBuildRestriction *ParseOnTopRule(lua_State *l)
 		} else {
 			LuaError(l, "Unsupported BuildingRules ontop tag: %s", key.c_str());
 		}
-		lua_pop(l, 1);
-	}
+	});
 	return rule.release();
 }
 
