@@ -7,10 +7,12 @@
 
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/missile.h"
 #include "game/selection.h"
 #include "map/map.h"
 #include "map/patch.h"
 #include "orders/order.h"
+#include "particles/particles.h"
 #include "ui/input.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
@@ -25,6 +27,7 @@ CViewport *CurrentViewport = nullptr;
 namespace {
 
 constexpr int MaxDrawUnits = 2048; // units drawn in one viewport at most
+constexpr int MaxDrawMissiles = 2048; // missiles drawn in one viewport at most
 constexpr int TW = PixelTileSize.x;
 constexpr int TH = PixelTileSize.y;
 
@@ -143,14 +146,29 @@ void CViewport::Draw()
 
 	DrawPatches();
 
-	// Units in draw order. Missiles are merged in by draw level (a unit before a missile
-	// of the same level) once the game has missiles; particles are drawn after both.
+	// Units and missiles, each sorted by draw level, merged: a missile goes before a unit
+	// only when its level is lower. Particles are drawn over both.
 	static CUnit *table[MaxDrawUnits];
+	static Missile *missiles[MaxDrawMissiles];
 	const int n = SortedUnitsInViewport(*this, table, MaxDrawUnits);
+	const int nmissiles = FindAndSortMissiles(*this, missiles, MaxDrawMissiles);
 	CurrentViewport = this;
-	for (int i = 0; i < n; ++i) {
+	int i = 0;
+	int j = 0;
+	while (i < n && j < nmissiles) {
+		if (missiles[j]->Type->DrawLevel < table[i]->Type->DrawLevel) {
+			missiles[j++]->DrawMissile(*this);
+		} else {
+			DrawUnit(*table[i++]);
+		}
+	}
+	for (; i < n; ++i) {
 		DrawUnit(*table[i]);
 	}
+	for (; j < nmissiles; ++j) {
+		missiles[j]->DrawMissile(*this);
+	}
+	ParticleManager.draw(this);
 
 	DrawMapFogOfWar();
 

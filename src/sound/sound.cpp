@@ -4,6 +4,15 @@ void PlayUnitSound(const CUnit &, CSound *)
 {
 }
 
+CSound *SoundIdForName(const std::string &)
+{
+	return nullptr;
+}
+
+void PlayMissileSound(const Missile &, CSound *)
+{
+}
+
 void SoundCclRegister()
 {
 }

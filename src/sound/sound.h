@@ -3,14 +3,22 @@
 
 // Sound ids, game sounds and their Lua functions.
 
+#include <string>
+
 class CUnit;
 class CSound;
+class Missile;
 
 void SoundCclRegister();
 
 // Plays a sound at the unit's position (an animation's "sound" op). Placeholder: game
 // sounds come with the sound issue; it plays nothing yet.
 void PlayUnitSound(const CUnit &unit, CSound *sound);
+
+// The sound id of a name, null for none, and a sound played at a missile's position (the
+// impact of a missile). Placeholders until sound ids are built: no name has an id yet.
+CSound *SoundIdForName(const std::string &name);
+void PlayMissileSound(const Missile &missile, CSound *sound);
 
 // The unit voices the damage code plays. Placeholders until game sounds are built.
 enum UnitVoiceGroup {

@@ -412,11 +412,11 @@ void HitUnit(CUnit *attacker, CUnit &target, int damage)
 	// The damage number is seen by the local player only: a local missile that draws no
 	// synchronised random number.
 	if (!DamageMissile.empty() && (ReplayRevealMap || (ThisPlayer && IsUnitVisibleOnMap(target, *ThisPlayer)))) {
-		if (MissileType *mtype = MissileTypeByIdent(DamageMissile.c_str())) {
+		if (MissileType *mtype = MissileTypeByIdent(DamageMissile)) {
 			const int x = CentreX(target);
 			const int y = CentreY(target);
-			if (Missile *missile = MakeLocalMissile(mtype, x, y, x + 3, y - MissileTypeRange(mtype))) {
-				SetMissileDamage(*missile, -damage);
+			if (Missile *missile = MakeLocalMissile(mtype, x, y, x + 3, y - mtype->Range)) {
+				missile->Damage = -damage;
 			}
 		}
 	}
@@ -424,9 +424,8 @@ void HitUnit(CUnit *attacker, CUnit &target, int damage)
 	if (type.Building && !target.Burning && hp.Max > 0) {
 		if (MissileType *fire = MissileBurningBuilding(hp.Value * 100 / hp.Max)) {
 			if (Missile *missile = MakeMissile(fire, CentreX(target), CentreY(target) - PixelTileSize.y, 0, 0)) {
-				SetMissileSourceUnit(*missile, target);
+				missile->SourceUnit = AddUnitReference(target);
 				target.Burning = 1;
-				AddUnitReference(target);
 			}
 		}
 	}

@@ -187,7 +187,8 @@ static CUnit *SplashTargetInDistance(const CUnit &unit, int range, int splash)
 
 CUnit *AttackTargetInDistance(const CUnit &unit, int range)
 {
-	const int splash = MissileTypeRange(unit.Type->Missile.Missile);
+	const MissileType *missile = unit.Type->Missile.Missile;
+	const int splash = missile ? missile->Range : 0;
 	if (splash >= 2 && range + splash <= 14) {
 		return SplashTargetInDistance(unit, range, splash);
 	}

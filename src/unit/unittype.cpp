@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/missile.h"
 #include "map/map.h"
 #include "tarvenoth/luacallback.h"
 #include "tarvenoth/tarvenoth.h"
@@ -215,13 +216,17 @@ void LoadUnitTypeSprite(CUnitType &type)
 	}
 }
 
-// Missile types are found by name by their own module once it exists; until then the
-// names are kept and the references stay null. Each named icon must exist.
+// Each named icon must exist; a missile name that names no type leaves the type without
+// that missile.
 void LoadUnitTypes()
 {
 	for (CUnitType *type : UnitTypes) {
 		if (!type->Icon.Name.empty()) {
 			type->Icon.Load();
+		}
+		type->Missile.Missile = MissileTypeByIdent(type->Missile.Name);
+		if (!type->Explosion.Name.empty()) {
+			type->Explosion.Missile = MissileTypeByIdent(type->Explosion.Name);
 		}
 		if (!type->CorpseName.empty()) {
 			type->CorpseType = UnitTypeByIdent(type->CorpseName);
