@@ -16,6 +16,10 @@ void AiUnitLost(CUnit &)
 {
 }
 
+void AiCanNotMove(CUnit &)
+{
+}
+
 void FreeAi()
 {
 }

@@ -10,6 +10,8 @@ void AiCclRegister();
 class CUnit;
 void AiHelpMe(const CUnit *attacker, CUnit &defender);
 void AiUnitLost(CUnit &unit);
+// A walking unit of a computer player found no way to its goal.
+void AiCanNotMove(CUnit &unit);
 
 // Frees the computer players' per-game state and their definitions (placeholders).
 void FreeAi();

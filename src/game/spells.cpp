@@ -7,6 +7,11 @@ bool SpellCast(CUnit &, const SpellType *, CUnit *, int, int)
 	return false;
 }
 
+bool AutoCastSpell(CUnit &, const SpellType *)
+{
+	return false;
+}
+
 void SpellCclRegister()
 {
 }

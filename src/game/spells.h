@@ -25,6 +25,10 @@ void SpellCclRegister();
 // Placeholder: spells come with the spells issue; it casts nothing and returns false.
 bool SpellCast(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y);
 
+// Gives the caster an order to cast the spell on a target it chooses itself; true when it
+// did. Placeholder until spells are built: it never casts.
+bool AutoCastSpell(CUnit &caster, const SpellType *spell);
+
 // Spell set-up for a game and the clean-up of the definitions (placeholders until
 // spells are built).
 void InitSpells();

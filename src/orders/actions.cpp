@@ -1,9 +1,10 @@
 #include "orders/actions.h"
 
 #include "game/game.h"
-#include "game/missile.h"
 #include "game/player.h"
 #include "game/selection.h"
+#include "orders/action_move.h"
+#include "orders/action_still.h"
 #include "orders/animate.h"
 #include "ui/ui_hooks.h"
 #include "unit/animation.h"
@@ -186,50 +187,6 @@ void HandleActionNotBuilt(CUnit &unit)
 	unit.ClearAction();
 }
 
-void ActionStillGeneric(CUnit &unit, bool ground)
-{
-	(void)ground;
-	// Units inside another unit stay idle (attacking from a transporter needs missiles).
-	if (unit.Removed) {
-		return;
-	}
-	const CUnitAnimationSet *anims = unit.Type->Animations;
-	if (unit.SubAction == 0) {
-		UnitShowAnimation(unit, anims ? anims->Still : nullptr);
-	} else if (anims && anims->Attack) {
-		UnitShowAnimation(unit, anims->Attack);
-	} else {
-		FireMissile(unit);
-	}
-	if (unit.Anim.Unbreakable) {
-		return;
-	}
-	if (unit.Wait) {
-		--unit.Wait;
-	} else {
-		// Nothing to react to yet: look again in half a second.
-		unit.Wait = 15;
-		if (unit.SubAction) {
-			ReleaseOrder(*unit.Orders[0]);
-			unit.State = 0;
-			unit.SubAction = 0;
-		}
-	}
-	if (unit.Type->UnitType == UnitTypeFly || unit.Type->UnitType == UnitTypeNaval) {
-		unit.IY = 0;
-	}
-}
-
-void HandleActionStill(CUnit &unit)
-{
-	ActionStillGeneric(unit, false);
-}
-
-void HandleActionStandGround(CUnit &unit)
-{
-	ActionStillGeneric(unit, true);
-}
-
 void HandleActionDie(CUnit &unit)
 {
 	const CUnitAnimationSet *anims = unit.Type->Animations;
@@ -264,14 +221,14 @@ void HandleActionDie(CUnit &unit)
 	}
 }
 
-// Every action code has an entry; the orders of the movement, attack, production, board,
-// unload and spell handlers end at once until those handlers exist.
+// Every action code has an entry; the orders of the attack, production, board, unload and
+// spell handlers end at once until those handlers exist.
 HandleActionFunc *const HandleActionTable[UnitActionCount] = {
 	HandleActionNone,        // UnitActionNone
 	HandleActionStill,       // UnitActionStill
 	HandleActionStandGround, // UnitActionStandGround
-	HandleActionNotBuilt,    // UnitActionFollow
-	HandleActionNotBuilt,    // UnitActionMove
+	HandleActionFollow,      // UnitActionFollow
+	HandleActionMove,        // UnitActionMove
 	HandleActionNotBuilt,    // UnitActionAttack
 	HandleActionNotBuilt,    // UnitActionAttackGround
 	HandleActionDie,         // UnitActionDie
@@ -280,7 +237,7 @@ HandleActionFunc *const HandleActionTable[UnitActionCount] = {
 	HandleActionNotBuilt,    // UnitActionBuilt
 	HandleActionNotBuilt,    // UnitActionBoard
 	HandleActionNotBuilt,    // UnitActionUnload
-	HandleActionNotBuilt,    // UnitActionPatrol
+	HandleActionPatrol,      // UnitActionPatrol
 	HandleActionNotBuilt,    // UnitActionBuild
 	HandleActionNotBuilt,    // UnitActionRepair
 	HandleActionNotBuilt,    // UnitActionResource

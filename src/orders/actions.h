@@ -23,12 +23,7 @@ void UnitActions();
 uint32_t SyncHashStep(uint32_t hash, const CUnit &unit);
 
 void HandleActionNone(CUnit &unit);
-void HandleActionStill(CUnit &unit);
-void HandleActionStandGround(CUnit &unit);
 void HandleActionDie(CUnit &unit);
-
-// The body of the still and the stand-ground handler.
-void ActionStillGeneric(CUnit &unit, bool ground);
 
 // Handler of every action whose order logic is not built yet: the order ends at once.
 void HandleActionNotBuilt(CUnit &unit);

@@ -1,14 +1,748 @@
 #include "pathfinder/pathfinder.h"
 
-int UnitReachable(const CUnit &, const CUnit &, int)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "map/fog.h"
+#include "map/map.h"
+#include "orders/order.h"
+#include "tarvenoth/util.h"
+#include "unit/unit.h"
+#include "unit/unit_find.h"
+#include "unit/unittype.h"
+
+bool AStarKnowUnseenTerrain = false;
+AStarCounters AStarStats;
+bool AStarOpenSetOneSided = false;
+
+namespace {
+
+int MovingUnitCrossingCost = 5;
+int FixedUnitCrossingCost = 0;
+int UnknownTerrainCost = 2;
+
+// Path costs saturate here, so that settings made large by a script cannot overflow them.
+constexpr int64_t MaxPathCost = 0x3FFFFFFF;
+// Largest map side the tables take (the open-set keys hold coordinates in 16 bits).
+constexpr int MaxAStarSide = 4096;
+// Flags that make a field impassable when they hit the movement mask (all but the unit
+// occupancy bits).
+constexpr unsigned NonOccupancyFlags = 0x8FFF;
+// A cost cache entry not computed in this search.
+constexpr int CostNotComputed = -5;
+constexpr uint8_t StartDirection = 8;
+
+// One node per field, valid for the current search only when Generation matches; a
+// node of an older search reads as cleared (not visited, not in the goal, cost unknown).
+struct Node {
+	int32_t CostFromStart;  // 0: not visited yet
+	int32_t CostToGoal;     // the heuristic
+	int32_t Cost;           // the cost cache of the field
+	uint32_t Generation;
+	uint8_t Direction;      // heading by which the search entered; 8 at the start
+	uint8_t InGoal;
+	uint8_t InOpen;
+};
+
+// An open-set entry. The key orders the entries: a lower key is better (priority first,
+// then the node's heuristic, then its Manhattan distance to the goal point).
+struct OpenEntry {
+	uint64_t Key;
+	int32_t Node;
+};
+
+// The open set: a sorted array whose best entry is the last one. Entries are placed by
+// the binary search of AStarAddNode, which fixes where equal entries go, so the array's
+// order is part of the search's result. The array is stored with free room on both of
+// its ends so that an insertion or removal moves the shorter side.
+class OpenSet
 {
-	return 1;
+public:
+	void Init(int maxsize)
+	{
+		MaxSize = maxsize;
+		Storage.assign(static_cast<size_t>(maxsize) * 2 + 4, OpenEntry());
+		Clear();
+	}
+	void Free()
+	{
+		Storage.clear();
+		Storage.shrink_to_fit();
+		MaxSize = Begin = Size = Peak = 0;
+	}
+	void Clear()
+	{
+		Begin = AStarOpenSetOneSided ? 0 : static_cast<int>(Storage.size() / 2);
+		Size = 0;
+	}
+	bool Empty() const { return Size == 0; }
+
+	// Adds an entry; false (with the internal-error message) when the set is full.
+	bool Add(uint64_t key, int node)
+	{
+		if (Size >= MaxSize - 1) {
+			std::fprintf(stderr, "A* internal error: raise Open Set Max Size (current value %d)\n", MaxSize);
+			++AStarStats.OpenSetFull;
+			return false;
+		}
+		int lo = 0;
+		int hi = Size;
+		const OpenEntry *a = &Storage[Begin];
+		while (lo < hi) {
+			const int mid = (lo + hi) / 2;
+			if (key > a[mid].Key) {
+				hi = mid;  // worse: towards the front
+			} else if (key < a[mid].Key) {
+				lo = lo == mid ? mid + 1 : mid;
+			} else {
+				lo = mid;
+				break;
+			}
+		}
+		InsertAt(lo, OpenEntry{key, node});
+		Peak = std::max(Peak, Size);
+		return true;
+	}
+
+	// Takes the best entry out.
+	int PopBest()
+	{
+		--Size;
+		return Storage[Begin + Size].Node;
+	}
+
+	// Removes the node's entry, which has the given key.
+	void Remove(uint64_t key, int node)
+	{
+		OpenEntry *first = &Storage[Begin];
+		OpenEntry *last = first + Size;
+		// Keys do not increase along the array: the entries of this key form one block.
+		OpenEntry *from = std::partition_point(first, last, [key](const OpenEntry &e) { return e.Key > key; });
+		OpenEntry *to = std::partition_point(from, last, [key](const OpenEntry &e) { return e.Key == key; });
+		for (OpenEntry *e = from; e != to; ++e) {
+			if (e->Node == node) {
+				EraseAt(static_cast<int>(e - first));
+				return;
+			}
+		}
+	}
+
+	int Peak = 0;
+
+private:
+	void InsertAt(int pos, const OpenEntry &entry)
+	{
+		const bool front = !AStarOpenSetOneSided && pos < Size / 2;
+		if (front ? Begin == 0 : Begin + Size == static_cast<int>(Storage.size())) {
+			Recentre();
+		}
+		if (front) {
+			std::memmove(&Storage[Begin - 1], &Storage[Begin], sizeof(OpenEntry) * pos);
+			--Begin;
+		} else {
+			std::memmove(&Storage[Begin + pos + 1], &Storage[Begin + pos], sizeof(OpenEntry) * (Size - pos));
+		}
+		Storage[Begin + pos] = entry;
+		++Size;
+	}
+	void EraseAt(int pos)
+	{
+		if (!AStarOpenSetOneSided && pos < Size / 2) {
+			std::memmove(&Storage[Begin + 1], &Storage[Begin], sizeof(OpenEntry) * pos);
+			++Begin;
+		} else {
+			std::memmove(&Storage[Begin + pos], &Storage[Begin + pos + 1], sizeof(OpenEntry) * (Size - pos - 1));
+		}
+		--Size;
+	}
+	void Recentre()
+	{
+		const int begin = AStarOpenSetOneSided ? 0 : (static_cast<int>(Storage.size()) - Size) / 2;
+		std::memmove(&Storage[begin], &Storage[Begin], sizeof(OpenEntry) * Size);
+		Begin = begin;
+	}
+
+	std::vector<OpenEntry> Storage;
+	int MaxSize = 0;
+	int Begin = 0;
+	int Size = 0;
+};
+
+struct AStarTables {
+	int Width = 0;
+	int Height = 0;
+	AStarCostFunc *Cost = nullptr;
+	std::vector<Node> Nodes;
+	uint32_t Generation = 0;
+	OpenSet Open;
+	// Circle outlines: for radius r the points OutlinePoints[2k], [2k + 1] for k from
+	// OutlineStart[r] to OutlineStart[r + 1] - 1 (the chain and its fill points).
+	int OutlineMax = 0;
+	std::vector<int> OutlineStart;
+	std::vector<int16_t> OutlinePoints;
+	std::vector<unsigned char> SearchMatrix;
+	int GoalX = 0;
+	int GoalY = 0;
+};
+
+AStarTables AStar;
+
+// Starts a new search: every node and cost cache entry of the last one becomes stale.
+void NextGeneration()
+{
+	if (++AStar.Generation == 0) {
+		for (Node &node : AStar.Nodes) {
+			node.Generation = 0;
+		}
+		AStar.Generation = 1;
+	}
+	AStar.Open.Clear();
+}
+
+Node &Touch(int index)
+{
+	Node &node = AStar.Nodes[index];
+	if (node.Generation != AStar.Generation) {
+		node.Generation = AStar.Generation;
+		node.CostFromStart = 0;
+		node.InGoal = 0;
+		node.InOpen = 0;
+		node.Cost = CostNotComputed;
+	}
+	return node;
+}
+
+bool Fits(int x, int y, int tw, int th)
+{
+	return x >= 0 && y >= 0 && x + tw <= AStar.Width && y + th <= AStar.Height;
+}
+
+int Chebyshev(int x, int y)
+{
+	return std::max(std::abs(x - AStar.GoalX), std::abs(y - AStar.GoalY));
+}
+
+uint64_t OpenKey(int priority, int x, int y, int costtogoal)
+{
+	const int manhattan = std::abs(x - AStar.GoalX) + std::abs(y - AStar.GoalY);
+	return (static_cast<uint64_t>(priority) << 32) | (static_cast<uint64_t>(costtogoal) << 16)
+		| static_cast<uint64_t>(manhattan);
+}
+
+int CachedCost(int x, int y, const CUnit &unit)
+{
+	Node &node = Touch(x + y * AStar.Width);
+	if (node.Cost == CostNotComputed) {
+		node.Cost = AStar.Cost(x, y, unit);
+	}
+	return node.Cost;
+}
+
+// isqrt of dx^2 + dy^2 for gaps of any size.
+int64_t Distance(int64_t dx, int64_t dy)
+{
+	const int64_t sq = dx * dx + dy * dy;
+	if (sq <= 0x7FFFFFFF) {
+		return isqrt(static_cast<int>(sq));
+	}
+	int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(sq)));
+	while (r * r > sq) {
+		--r;
+	}
+	while ((r + 1) * (r + 1) <= sq) {
+		++r;
+	}
+	return r;
+}
+
+// Traces the outline of every radius 1 .. max: from (0, r) towards (r, 1), a step in +i
+// while that stays on the outline, else in -j, else diagonally; a diagonal step from
+// (i, j) also takes the fill point (i, j - 1), one unit inside.
+void BuildOutlines(int max)
+{
+	AStar.OutlineMax = max;
+	AStar.OutlineStart.assign(static_cast<size_t>(max) + 2, 0);
+	AStar.OutlinePoints.clear();
+	for (int r = 1; r <= max; ++r) {
+		AStar.OutlineStart[r] = static_cast<int>(AStar.OutlinePoints.size() / 2);
+		const int64_t lo = static_cast<int64_t>(r) * r;
+		const int64_t hi = static_cast<int64_t>(r + 1) * (r + 1);
+		auto on = [lo, hi](int i, int j) {
+			const int64_t d = static_cast<int64_t>(i) * i + static_cast<int64_t>(j) * j;
+			return i >= 1 && j >= 1 && d >= lo && d < hi;
+		};
+		int i = 0;
+		int j = r;
+		for (int guard = 0; guard <= 4 * r + 4; ++guard) {
+			if (on(i + 1, j)) {
+				++i;
+			} else if (on(i, j - 1)) {
+				--j;
+			} else {
+				AStar.OutlinePoints.push_back(static_cast<int16_t>(i));
+				AStar.OutlinePoints.push_back(static_cast<int16_t>(j - 1));
+				++i;
+				--j;
+			}
+			AStar.OutlinePoints.push_back(static_cast<int16_t>(i));
+			AStar.OutlinePoints.push_back(static_cast<int16_t>(j));
+			if (j <= 1) {
+				break;
+			}
+		}
+	}
+	AStar.OutlineStart[0] = 0;
+	AStar.OutlineStart[max + 1] = static_cast<int>(AStar.OutlinePoints.size() / 2);
+}
+
+// Marks the goal area; returns the number of fields marked.
+int MarkGoal(int gx, int gy, int gw, int gh, int tw, int th, int minrange, int maxrange, const CUnit &unit)
+{
+	int marked = 0;
+	auto mark = [&](int x, int y) {
+		if (!Fits(x, y, tw, th) || CachedCost(x, y, unit) == -1) {
+			return;
+		}
+		Touch(x + y * AStar.Width).InGoal = 1;
+		++marked;
+	};
+	if (minrange == 0 && maxrange == 0 && gw == 0 && gh == 0) {
+		mark(gx, gy);
+		return marked;
+	}
+	if (minrange == 0) {
+		for (int y = gy; y < gy + gh; ++y) {
+			for (int x = gx; x < gx + gw; ++x) {
+				mark(x, y);
+			}
+		}
+	}
+	const int gw1 = std::max(gw - 1, 0);
+	const int gh1 = std::max(gh - 1, 0);
+	// Beyond the outline tables no field of the map lies at that distance from a goal on
+	// the map.
+	const int last = std::min(maxrange, AStar.OutlineMax);
+	for (int r = std::max(minrange, 0); r <= last; ++r) {
+		for (int x = gx; x <= gx + gw1; ++x) {
+			mark(x, gy - r);
+			mark(x, gy + gh1 + r);
+		}
+		for (int y = gy; y <= gy + gh1; ++y) {
+			mark(gx - r, y);
+			mark(gx + gw1 + r, y);
+		}
+		if (r == 0) {
+			continue;
+		}
+		const int16_t *p = &AStar.OutlinePoints[2 * static_cast<size_t>(AStar.OutlineStart[r])];
+		const int16_t *end = &AStar.OutlinePoints[0] + 2 * static_cast<size_t>(AStar.OutlineStart[r + 1]);
+		for (; p != end; p += 2) {
+			const int i = p[0];
+			const int j = p[1];
+			mark(gx + gw1 + i, gy - j);
+			mark(gx - i, gy - j);
+			mark(gx - i, gy + gh1 + j);
+			mark(gx + gw1 + i, gy + gh1 + j);
+		}
+	}
+	return marked;
+}
+
+} // namespace
+
+void InitAStar(int width, int height, AStarCostFunc *cost)
+{
+	FreeAStar();
+	if (width < 1 || height < 1 || width > MaxAStarSide || height > MaxAStarSide || !cost) {
+		return;
+	}
+	AStar.Width = width;
+	AStar.Height = height;
+	AStar.Cost = cost;
+	AStar.Nodes.assign(static_cast<size_t>(width) * height, Node());
+	AStar.Generation = 0;
+	AStar.Open.Init(std::max(width * height / 8, 1));
+	// Wide enough for every distance between two fields of the map.
+	BuildOutlines(static_cast<int>(Distance(width - 1, height - 1)) + 1);
+	AStar.SearchMatrix.assign(static_cast<size_t>(height + 3) * (width + 2) + 2, 98);
+	AStarStats = AStarCounters();
+}
+
+void FreeAStar()
+{
+	AStar.Nodes.clear();
+	AStar.Nodes.shrink_to_fit();
+	AStar.Open.Free();
+	AStar.OutlineStart.clear();
+	AStar.OutlinePoints.clear();
+	AStar.OutlinePoints.shrink_to_fit();
+	AStar.SearchMatrix.clear();
+	AStar.SearchMatrix.shrink_to_fit();
+	AStar.OutlineMax = 0;
+	AStar.Width = AStar.Height = 0;
+	AStar.Cost = nullptr;
 }
 
 void InitPathfinder()
 {
+	InitAStar(Map.Fields ? Map.Info.MapWidth : 0, Map.Fields ? Map.Info.MapHeight : 0, UnitMoveCost);
 }
 
 void FreePathfinder()
 {
+	FreeAStar();
+}
+
+int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th,
+                  int minrange, int maxrange, int8_t *path, int pathlen, const CUnit &unit)
+{
+	++AStarStats.Searches;
+	if (AStar.Nodes.empty() || !Fits(sx, sy, tw, th)) {
+		return PathUnreachable;
+	}
+	gw = std::max(gw, 0);
+	gh = std::max(gh, 0);
+	// Every cost looked at from here on is computed for this unit.
+	NextGeneration();
+	AStar.GoalX = gx;
+	AStar.GoalY = gy;
+
+	if (sx == gx && sy == gy && minrange == 0) {
+		return PathAlreadyThere;
+	}
+	const bool inside = sx >= gx && sx < gx + gw && sy >= gy && sy < gy + gh;
+	if (!inside) {
+		// Already in range of the goal rectangle?
+		const int64_t right = static_cast<int64_t>(gx) + std::max(gw - 1, 0);
+		const int64_t bottom = static_cast<int64_t>(gy) + std::max(gh - 1, 0);
+		const int64_t gapx = sx < gx ? int64_t(gx) - sx : sx > right ? sx - right : 0;
+		const int64_t gapy = sy < gy ? int64_t(gy) - sy : sy > bottom ? sy - bottom : 0;
+		const int64_t d = Distance(gapx, gapy);
+		if (minrange <= d && d <= maxrange) {
+			return PathAlreadyThere;
+		}
+		// A plain step onto a neighbouring goal field needs no search.
+		const int64_t dx = std::abs(int64_t(gx) - sx);
+		const int64_t dy = std::abs(int64_t(gy) - sy);
+		if (dx <= 1 && dy <= 1 && minrange == 0 && gw <= 1 && gh <= 1 && tw == 1 && th == 1
+			&& Fits(gx, gy, 1, 1)) {
+			if (CachedCost(gx, gy, unit) == -1) {
+				return PathUnreachable;
+			}
+			if (path && pathlen > 0) {
+				path[0] = static_cast<int8_t>(XY2Heading[gx - sx + 1][gy - sy + 1]);
+			}
+			return 1;
+		}
+	}
+
+	// A goal this far off the map has no field of the map within the outline tables.
+	const int far = AStar.Width + AStar.Height + AStar.OutlineMax + 256;
+	if (gx < -far || gy < -far || gx > far || gy > far) {
+		return PathUnreachable;
+	}
+	if (!MarkGoal(gx, gy, gw, gh, tw, th, minrange, maxrange, unit)) {
+		return PathUnreachable;
+	}
+
+	const int width = AStar.Width;
+	const int startIndex = sx + sy * width;
+	Node &start = Touch(startIndex);
+	start.CostFromStart = 1;
+	start.Direction = StartDirection;
+	start.CostToGoal = Chebyshev(sx, sy);
+	if (!AStar.Open.Add(OpenKey(start.CostToGoal + 1, sx, sy, start.CostToGoal), startIndex)) {
+		return PathOpenSetFull;
+	}
+	start.InOpen = 1;
+	if (start.InGoal) {
+		return PathAlreadyThere;
+	}
+
+	int goal = -1;
+	while (!AStar.Open.Empty()) {
+		const int index = AStar.Open.PopBest();
+		++AStarStats.Expanded;
+		Node &node = AStar.Nodes[index];
+		node.InOpen = 0;
+		if (node.InGoal) {
+			goal = index;
+			break;
+		}
+		const int x = index % width;
+		const int y = index / width;
+		// The field the node was entered from is not looked at again.
+		const int from = node.Direction < StartDirection ? (node.Direction + 4) & 7 : -1;
+		for (int heading = 0; heading < 8; ++heading) {
+			if (heading == from) {
+				continue;
+			}
+			const int nx = x + Heading2X[heading];
+			const int ny = y + Heading2Y[heading];
+			if (!Fits(nx, ny, tw, th)) {
+				continue;
+			}
+			const int cost = CachedCost(nx, ny, unit);
+			if (cost == -1) {
+				continue;
+			}
+			const int next = static_cast<int>(std::min<int64_t>(int64_t(node.CostFromStart) + cost + 1, MaxPathCost));
+			const int nindex = nx + ny * width;
+			Node &neighbour = AStar.Nodes[nindex];  // touched by CachedCost
+			if (neighbour.CostFromStart == 0) {
+				neighbour.CostFromStart = next;
+				neighbour.Direction = static_cast<uint8_t>(heading);
+				neighbour.CostToGoal = Chebyshev(nx, ny);
+				if (!AStar.Open.Add(OpenKey(neighbour.CostToGoal + next, nx, ny, neighbour.CostToGoal), nindex)) {
+					return PathOpenSetFull;
+				}
+				neighbour.InOpen = 1;
+			} else if (neighbour.CostFromStart > next) {
+				const uint64_t oldkey = OpenKey(neighbour.CostToGoal + neighbour.CostFromStart, nx, ny, neighbour.CostToGoal);
+				neighbour.CostFromStart = next;
+				neighbour.Direction = static_cast<uint8_t>(heading);
+				neighbour.CostToGoal = Chebyshev(nx, ny);
+				if (neighbour.InOpen) {
+					AStar.Open.Remove(oldkey, nindex);
+				}
+				if (!AStar.Open.Add(OpenKey(neighbour.CostToGoal + next, nx, ny, neighbour.CostToGoal), nindex)) {
+					return PathOpenSetFull;
+				}
+				neighbour.InOpen = 1;
+			}
+		}
+	}
+	if (goal < 0) {
+		return PathUnreachable;
+	}
+
+	// Walk back to the start: count the steps, then write the first ones.
+	int steps = 0;
+	for (int i = goal; AStar.Nodes[i].Direction != StartDirection; ++steps) {
+		const int heading = AStar.Nodes[i].Direction;
+		i -= Heading2X[heading] + Heading2Y[heading] * width;
+	}
+	if (path && pathlen > 0) {
+		const int used = std::min(steps, pathlen);
+		int k = steps - 1;  // the step's position on the path, 0 first
+		for (int i = goal; k >= 0; --k) {
+			const int heading = AStar.Nodes[i].Direction;
+			if (k < used) {
+				path[used - 1 - k] = static_cast<int8_t>(heading);
+			}
+			i -= Heading2X[heading] + Heading2Y[heading] * width;
+		}
+	}
+	return steps;
+}
+
+int UnitMoveCost(int x, int y, const CUnit &unit)
+{
+	if (x == unit.X && y == unit.Y) {
+		return 0;
+	}
+	if (!unit.Type || !Map.Fields) {
+		return -1;
+	}
+	const CUnitType &type = *unit.Type;
+	const unsigned mask = static_cast<unsigned>(type.MovementMask);
+	int64_t cost = 0;
+	for (int j = 0; j < type.TileHeight; ++j) {
+		for (int i = 0; i < type.TileWidth; ++i) {
+			const int fx = x + i;
+			const int fy = y + j;
+			if (!Map.IsOnMap(fx, fy)) {
+				return -1;
+			}
+			const CMapField &field = *Map.Field(fx, fy);
+			const bool known = AStarKnowUnseenTerrain || !unit.Player || IsFieldVisible(*unit.Player, fx, fy) != 0;
+			if ((field.Flags & mask) && known) {
+				if (field.Flags & mask & NonOccupancyFlags) {
+					return -1;
+				}
+				// Only units stand in the way. The unit's own footprint does not count (a
+				// unit larger than a field overlaps it with every step).
+				const CUnit *there = UnitOnTile(fx, fy, type.UnitType);
+				if (there != &unit) {
+					if (!there || !there->Moving) {
+						return -1;
+					}
+					cost += MovingUnitCrossingCost;
+				}
+			}
+			if (!known) {
+				cost += UnknownTerrainCost;
+			}
+			if (type.UnitType != UnitTypeFly) {
+				cost += field.Cost;
+			}
+		}
+	}
+	return static_cast<int>(std::min(cost, MaxPathCost));
+}
+
+int CostMoveTo(int x, int y, const CUnit &unit)
+{
+	if (AStar.Nodes.empty() || x < 0 || y < 0 || x >= AStar.Width || y >= AStar.Height) {
+		return UnitMoveCost(x, y, unit);
+	}
+	return CachedCost(x, y, unit);
+}
+
+int NewPath(CUnit &unit)
+{
+	COrder &order = *unit.Orders[0];
+	const CUnitType &type = *unit.Type;
+	int gx;
+	int gy;
+	int gw;
+	int gh;
+	if (order.Goal && order.Goal->Type) {
+		gx = order.Goal->X;
+		gy = order.Goal->Y;
+		gw = order.Goal->Type->TileWidth;
+		gh = order.Goal->Type->TileHeight;
+	} else {
+		if (order.X + type.TileWidth > Map.Info.MapWidth) {
+			order.X = Map.Info.MapWidth - type.TileWidth;
+		}
+		if (order.Y + type.TileHeight > Map.Info.MapHeight) {
+			order.Y = Map.Info.MapHeight - type.TileHeight;
+		}
+		gx = order.X;
+		gy = order.Y;
+		gw = order.Width;
+		gh = order.Height;
+	}
+	auto &move = unit.Data.Move;
+	int result = AStarFindPath(unit.X, unit.Y, gx, gy, gw, gh, type.TileWidth, type.TileHeight,
+	                           order.MinRange, order.Range, move.Path, MaxPathLength, unit);
+	if (result == PathOpenSetFull) {
+		move.Length = PathUnreachable;
+		return PathUnreachable;
+	}
+	if (result >= MaxPathLength) {
+		move.Length = MaxPathLength;
+	} else {
+		move.Length = static_cast<int8_t>(result == 0 ? 1 : result);
+	}
+	return result;
+}
+
+int NextPathElement(CUnit &unit, int *dx, int *dy)
+{
+	*dx = 0;
+	*dy = 0;
+	COrder &order = *unit.Orders[0];
+	auto &move = unit.Data.Move;
+	if (move.Length <= 0 || move.Length > MaxPathLength
+		|| (order.Goal && (order.Goal->X != order.X || order.Goal->Y != order.Y))) {
+		const int result = NewPath(unit);
+		if (result == PathUnreachable) {
+			move.Length = 0;
+			return PathUnreachable;
+		}
+		if (result == PathAlreadyThere) {
+			return PathAlreadyThere;
+		}
+		if (unit.Goal) {
+			order.X = unit.Goal->X;
+			order.Y = unit.Goal->Y;
+		}
+	}
+	const int stored = move.Length;
+	const int heading = move.Path[--move.Length];
+	if (heading < 0 || heading > 7) {
+		move.Length = 0;  // a damaged path: plan again
+		return 0;
+	}
+	*dx = Heading2X[heading];
+	*dy = Heading2Y[heading];
+	if (!UnitTypeCanBeAt(*unit.Type, unit.X + *dx, unit.Y + *dy)) {
+		move.Fast = move.Fast ? move.Fast - 1 : 10;
+		// The step was not taken, so the rest of the path no longer starts where the unit
+		// stands: plan again after the wait.
+		move.Length = 0;
+		return 0;
+	}
+	move.Fast = 0;
+	return stored;
+}
+
+int PlaceReachable(const CUnit &unit, int x, int y, int w, int h, int minrange, int maxrange)
+{
+	const int result = AStarFindPath(unit.X, unit.Y, x, y, w, h, unit.Type->TileWidth,
+	                                 unit.Type->TileHeight, minrange, maxrange, nullptr, 0, unit);
+	if (result == PathAlreadyThere) {
+		return 1;
+	}
+	return result < 0 ? 0 : result;
+}
+
+int UnitReachable(const CUnit &unit, const CUnit &target, int range)
+{
+	return PlaceReachable(unit, target.X, target.Y, target.Type->TileWidth, target.Type->TileHeight, 0, range);
+}
+
+int GetAStarMovingUnitCrossingCost()
+{
+	return MovingUnitCrossingCost;
+}
+
+void SetAStarMovingUnitCrossingCost(int cost)
+{
+	if (cost <= 3) {
+		std::fputs("AStarMovingUnitCrossingCost must be greater than 3\n", stderr);
+		return;
+	}
+	MovingUnitCrossingCost = cost;
+}
+
+int GetAStarFixedUnitCrossingCost()
+{
+	return FixedUnitCrossingCost;
+}
+
+void SetAStarFixedUnitCrossingCost(int cost)
+{
+	if (cost <= 3) {
+		std::fputs("AStarFixedUnitCrossingCost must be greater than 3\n", stderr);
+		return;
+	}
+	FixedUnitCrossingCost = cost;
+}
+
+int GetAStarUnknownTerrainCost()
+{
+	return UnknownTerrainCost;
+}
+
+void SetAStarUnknownTerrainCost(int cost)
+{
+	if (cost < 0) {
+		std::fputs("AStarUnknownTerrainCost must be non-negative\n", stderr);
+		return;
+	}
+	UnknownTerrainCost = cost;
+}
+
+unsigned char *ResetSearchMatrix()
+{
+	if (AStar.SearchMatrix.empty()) {
+		return nullptr;
+	}
+	std::fill(AStar.SearchMatrix.begin(), AStar.SearchMatrix.end(), 98);
+	for (int y = 0; y < AStar.Height; ++y) {
+		std::memset(&AStar.SearchMatrix[SearchMatrixIndex(0, y, AStar.Width)], 0, AStar.Width);
+	}
+	return AStar.SearchMatrix.data();
+}
+
+int AStarOpenSetPeak()
+{
+	return AStar.Open.Peak;
 }

@@ -24,6 +24,7 @@ void PlayMissileSound(const Missile &missile, CSound *sound);
 enum UnitVoiceGroup {
 	VoiceHelpMe,
 	VoiceDying,
+	VoiceDocking,
 };
 void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
 // Plays the game sound of that name ("rescue", ...) at the volume.

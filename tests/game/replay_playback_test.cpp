@@ -16,6 +16,7 @@
 #include "orders/actions.h"
 #include "orders/commands.h"
 #include "ui/messages.h"
+#include "unit/unit_cache.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ protected:
 	{
 		CleanUnits();
 		InitUnits();
+		// The units of the last world leave the map together with their records.
+		UnitCache.Init(Map.Info.MapWidth, Map.Info.MapHeight);
+		for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
+			Map.Fields[i].Flags &= ~(MapFieldGroundUnit | MapFieldAirUnit | MapFieldSeaUnit | MapFieldBuilding);
+		}
 		for (int i = 0; i < PlayerMax; ++i) {
 			Players[i].Enemy = Players[i].Allied = Players[i].SharedVision = 0;
 		}

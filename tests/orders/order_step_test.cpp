@@ -231,10 +231,10 @@ TEST_P(UnbuiltHandlerTest, OrderEndsAtOnceAndGivesBackItsGoal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, UnbuiltHandlerTest,
-						 ::testing::Values(UnitActionFollow, UnitActionMove, UnitActionAttack,
+						 ::testing::Values(UnitActionAttack,
 										   UnitActionAttackGround, UnitActionSpellCast,
 										   UnitActionTrain, UnitActionBuilt, UnitActionBoard,
-										   UnitActionUnload, UnitActionPatrol, UnitActionBuild,
+										   UnitActionUnload, UnitActionBuild,
 										   UnitActionRepair, UnitActionResource));
 
 TEST_F(OrderStepTest, EveryActionHasAHandler)

@@ -14,6 +14,7 @@
 #include "map/map.h"
 #include "orders/actions.h"
 #include "orders/order.h"
+#include "pathfinder/pathfinder.h"
 #include "tarvenoth/util.h"
 #include "unit/lua_definitions_fixture.h"
 #include "unit/unit.h"
@@ -37,6 +38,7 @@ protected:
 			Map.Fields[i].Flags = MapFieldLand | 3;
 			Map.Fields[i].Cost = 8;
 		}
+		InitPathfinder();
 		InitVisionTable();
 		InitUnits();
 		GameCycle = 1;
@@ -47,6 +49,7 @@ protected:
 	void TearDown() override
 	{
 		CleanUnits();
+		FreePathfinder();
 		FreeVisionTable();
 		Map.Clean();
 		CleanPlayers();

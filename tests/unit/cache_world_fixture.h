@@ -13,6 +13,7 @@
 #include "map/fog.h"
 #include "map/map.h"
 #include "orders/order.h"
+#include "pathfinder/pathfinder.h"
 #include "unit/lua_definitions_fixture.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
@@ -44,6 +45,7 @@ protected:
 		}
 		Map.NoFogOfWar = true;
 		UnitCache.Init(MapSide, MapSide);
+		InitPathfinder();
 		InitVisionTable();
 		GameCycle = 100;
 		NumPlayers = 0;
@@ -66,6 +68,7 @@ protected:
 	void TearDown() override
 	{
 		CleanUnits();
+		FreePathfinder();
 		Map.Clean();
 		CleanPlayers();
 		FreeVisionTable();
