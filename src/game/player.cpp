@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "game/script_player.h"
+#include "network/network.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/translate.h"
 #include "ui/interface.h"
@@ -368,9 +369,14 @@ void CreatePlayer(int type)
 	player.Index = s;
 	std::fill(std::begin(player.Units), std::end(player.Units), nullptr);
 
-	// The local player of a local game is the first person slot; a further person slot
-	// becomes a computer player.
-	if (type == PlayerPerson) {
+	// In a network game (or its replay) the local player is the slot the game's set-up
+	// gave it, whatever its type. In a local game it is the first person slot, and a
+	// further person slot becomes a computer player.
+	if (NetworkPlayerCount != 0) {
+		if (s == NetworkLocalPlayer) {
+			ThisPlayer = &player;
+		}
+	} else if (type == PlayerPerson) {
 		if (!ThisPlayer) {
 			ThisPlayer = &player;
 		} else {

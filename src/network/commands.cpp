@@ -34,21 +34,6 @@ void PutField(CQueuedMessage &message, int offset, int value)
 	message.Data[offset + 1] = uint8_t(v & 0xFF);
 }
 
-// A free pool entry, or null when all are pending. Messages never live outside the pool.
-CQueuedMessage *AllocQueuedMessage()
-{
-	for (int i = 0; i < QueuedMessagePoolSize; ++i) {
-		if (!PoolEntryUsed[i]) {
-			PoolEntryUsed[i] = true;
-			++QueuedMessagePoolCount;
-			CQueuedMessage *message = &QueuedMessagePool[i];
-			std::memset(message, 0, sizeof(*message));
-			return message;
-		}
-	}
-	return nullptr;
-}
-
 // The unit in a slot, or null for a number that names no unit record.
 CUnit *SlotUnit(unsigned number)
 {
@@ -77,6 +62,21 @@ bool SpellSendable(int spell)
 }
 
 } // namespace
+
+// A free pool entry, or null when all are pending. Messages never live outside the pool.
+CQueuedMessage *AllocQueuedMessage()
+{
+	for (int i = 0; i < QueuedMessagePoolSize; ++i) {
+		if (!PoolEntryUsed[i]) {
+			PoolEntryUsed[i] = true;
+			++QueuedMessagePoolCount;
+			CQueuedMessage *message = &QueuedMessagePool[i];
+			std::memset(message, 0, sizeof(*message));
+			return message;
+		}
+	}
+	return nullptr;
+}
 
 void ClearPendingMessages()
 {

@@ -88,6 +88,8 @@ extern int QueuedMessagePoolCount;                     // entries in use
 extern std::deque<CQueuedMessage *> PendingCommands;     // unit and extended commands, oldest first
 extern std::deque<CQueuedMessage *> PendingChatMessages; // chat pieces, sent after the commands
 
+// A cleared pool entry marked in use, or null when every entry is pending.
+CQueuedMessage *AllocQueuedMessage();
 // Empties both pending lists and the pool.
 void ClearPendingMessages();
 // Gives a pool entry back once the protocol has taken it out of its list.

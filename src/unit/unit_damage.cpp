@@ -11,6 +11,7 @@
 #include "game/missile.h"
 #include "game/player.h"
 #include "map/map.h"
+#include "network/network.h"
 #include "orders/commands.h"
 #include "orders/order.h"
 #include "sound/sound.h"
@@ -366,9 +367,9 @@ void HitUnit(CUnit *attacker, CUnit &target, int damage)
 	if (damage == 0 || type.Indestructible || target.Removed) {
 		return;
 	}
-	// God mode follows the local player, as it is a single-player cheat; a network game or
-	// a replay must not let it change the simulation once those exist.
-	if (GodMode && ThisPlayer) {
+	// God mode follows the local player, as it is a single-player cheat: in a network game
+	// or its replay the local player differs from peer to peer, so it changes nothing there.
+	if (GodMode && ThisPlayer && NetworkSocket == -1 && NetworkPlayerCount == 0) {
 		if (attacker && attacker->Player == ThisPlayer) {
 			damage = target.Variable[VarHitPoints].Value;
 		}

@@ -159,6 +159,8 @@ TEST_F(GameLoopTest, NoCycleAdvancesWhileWaitingForTheNetwork)
 {
 	FastForwardCycle = 1000;
 	StopAtCycle = 3;
+	// A remote host that has not been heard from: the game waits for it.
+	NetworkHostCount = 1;
 	NetworkInputReady = 0;
 	PauseAtFrame = 0;
 	// Once a few frames are drawn, the network input comes in.
@@ -169,6 +171,7 @@ TEST_F(GameLoopTest, NoCycleAdvancesWhileWaitingForTheNetwork)
 		}
 	};
 	GameMainLoop();
+	NetworkHostCount = 0;
 	EXPECT_EQ(3u, GameCycle);
 	// The first four frames were drawn at cycle 0 without any trigger run.
 	const std::vector<uint32_t> frames = CyclesOf("UpdateDisplay");

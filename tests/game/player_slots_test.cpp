@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/player.h"
+#include "network/network.h"
 #include "unit/unittype.h"
 
 namespace {
@@ -71,6 +72,21 @@ TEST_F(PlayerSlotsTest, NamesTeamsAndTheLocalPlayer)
 		EXPECT_EQ("ai-passive", Players[i].AiName);
 	}
 	EXPECT_EQ(7, NumPlayers);
+}
+
+TEST_F(PlayerSlotsTest, ANetworkGameMakesItsOwnSlotTheLocalPlayerAndKeepsThePersons)
+{
+	NetworkPlayerCount = 3;
+	NetworkLocalPlayer = 2;
+	for (int type : {PlayerPerson, PlayerComputer, PlayerPerson, PlayerPerson}) {
+		CreatePlayer(type);
+	}
+	NetworkPlayerCount = 0;
+	EXPECT_EQ(&Players[2], ThisPlayer);
+	// The other persons are remote players, not computer players.
+	EXPECT_EQ(PlayerPerson, Players[0].Type);
+	EXPECT_EQ(PlayerPerson, Players[3].Type);
+	EXPECT_EQ(0, Players[3].AiEnabled);
 }
 
 TEST_F(PlayerSlotsTest, DiplomacyBetweenSlotTypes)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "network/network.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/util.h"
 #include "unit/cache_world_fixture.h"
@@ -190,6 +191,21 @@ TEST_F(DamageTest, GodModeProtectsTheLocalPlayer)
 	EXPECT_EQ(100, mine.Variable[VarHitPoints].Value);
 	HitUnit(&mine, theirs, 1);
 	EXPECT_EQ(UnitActionDie, theirs.CurrentAction());
+}
+
+TEST_F(DamageTest, GodModeChangesNothingInANetworkGameOrItsReplay)
+{
+	CUnitType &soldier = Type("unit-soldier", 1, 1, 100);
+	Ready();
+	CUnit &mine = Make(soldier, 0, 3, 3);
+	CUnit &theirs = Make(soldier, 1, 4, 3);
+	GodMode = true;
+	NetworkPlayerCount = 2; // as in a network game and in its replay
+	HitUnit(&theirs, mine, 50);
+	HitUnit(&mine, theirs, 1);
+	NetworkPlayerCount = 0;
+	EXPECT_EQ(50, mine.Variable[VarHitPoints].Value);
+	EXPECT_EQ(99, theirs.Variable[VarHitPoints].Value);
 }
 
 TEST_F(DamageTest, DeathInsideAContainerAndOfAContainer)
