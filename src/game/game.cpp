@@ -37,6 +37,7 @@
 #include "ui/mainscr.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
+#include "ui/piemenu.h"
 #include "ui/ui_hooks.h"
 #include "ui/widgets.h"
 #include "unit/unit.h"
@@ -340,7 +341,7 @@ void CreateGame(const std::string &filename, CMap *map)
 	Step("InitTriggers");
 	InitTriggers();
 	Step("SetDefaultTextColors");
-	SetDefaultTextColors("yellow", "white");
+	SetDefaultTextColors(UI.NormalFontColor, UI.ReverseFontColor);
 	if (UI.SelectedViewport && ThisPlayer) {
 		Step("CViewport::Center");
 		UI.SelectedViewport->Center(ThisPlayer->StartX, ThisPlayer->StartY, PixelTileSize.x / 2,
@@ -551,7 +552,7 @@ void LoadModules()
 	}
 	SetPlayersPalette();
 	UI.Minimap.Create();
-	SetDefaultTextColors("yellow", "white");
+	SetDefaultTextColors(UI.NormalFontColor, UI.ReverseFontColor);
 }
 
 void InitModules()

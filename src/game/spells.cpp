@@ -2,6 +2,21 @@
 
 std::vector<SpellType *> SpellTypeTable;
 
+SpellType *SpellTypeByIdent(const std::string &ident)
+{
+	for (SpellType *spell : SpellTypeTable) {
+		if (spell->Ident == ident) {
+			return spell;
+		}
+	}
+	return nullptr;
+}
+
+bool SpellIsAvailable(const CPlayer &, int spell)
+{
+	return spell >= 0 && spell < int(SpellTypeTable.size());
+}
+
 bool SpellCast(CUnit &, const SpellType *, CUnit *, int, int)
 {
 	return false;

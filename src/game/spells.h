@@ -3,23 +3,34 @@
 
 // Spells.
 
+#include <string>
 #include <vector>
 
+class CPlayer;
 class CUnit;
+class AutoCastInfo;
 
-// A spell definition. Placeholder: only what order issuing reads; the spells issue
-// fills in the rest.
+// A spell definition. Placeholder: only what order issuing and the command buttons read;
+// the spells issue fills in the rest.
 class SpellType
 {
 public:
-	int Slot = 0;   // index in SpellTypeTable
-	int Range = 0;  // cast range in fields
+	std::string Ident;
+	int Slot = 0;     // index in SpellTypeTable
+	int Range = 0;    // cast range in fields
+	int ManaCost = 0; // mana taken from the caster per cast
+	AutoCastInfo *AutoCast = nullptr; // the automatic-casting rule, or none
 };
 
 // Every spell definition, by slot. Placeholder: empty until spells are defined.
 extern std::vector<SpellType *> SpellTypeTable;
 
 void SpellCclRegister();
+
+// The spell of that ident, or null.
+SpellType *SpellTypeByIdent(const std::string &ident);
+// Whether the player may cast the spell: every defined spell is available to every player.
+bool SpellIsAvailable(const CPlayer &player, int spell);
 
 // Casts the spell from the unit at the goal or the field; true when it may be cast again.
 // Placeholder: spells come with the spells issue; it casts nothing and returns false.

@@ -18,6 +18,21 @@ void StopMusic()
 {
 }
 
+static bool MusicEnabled = true;
+
+void EnableMusic(bool enabled)
+{
+	MusicEnabled = enabled;
+	if (!enabled) {
+		StopMusic();
+	}
+}
+
+bool IsMusicEnabled()
+{
+	return MusicEnabled;
+}
+
 int GetMusicVolume()
 {
 	return MusicVolume;

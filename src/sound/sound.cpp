@@ -41,3 +41,15 @@ bool SoundInitialized()
 {
 	return false;
 }
+
+static bool EffectsEnabled = true;
+
+bool IsEffectsEnabled()
+{
+	return EffectsEnabled;
+}
+
+void SetEffectsEnabled(bool enabled)
+{
+	EffectsEnabled = enabled;
+}

@@ -20,11 +20,15 @@ void PlayUnitSound(const CUnit &unit, CSound *sound);
 CSound *SoundIdForName(const std::string &name);
 void PlayMissileSound(const Missile &missile, CSound *sound);
 
-// The unit voices the damage code plays. Placeholders until game sounds are built.
+// The unit voices the damage code and the interface play. Placeholders until game sounds
+// are built.
 enum UnitVoiceGroup {
 	VoiceHelpMe,
 	VoiceDying,
 	VoiceDocking,
+	VoiceSelected,    // the unit was selected
+	VoiceAcknowledge, // the unit took an order
+	VoiceBuilding,    // a building under construction was selected
 };
 void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
 // Plays the game sound of that name ("rescue", ...) at the volume.
@@ -37,5 +41,8 @@ void LoadUnitSounds();
 void MapUnitSounds();
 void InitGameSounds();
 bool SoundInitialized();
+// Whether sound effects play (placeholder: only the switch itself until the mixer exists).
+bool IsEffectsEnabled();
+void SetEffectsEnabled(bool enabled);
 
 #endif

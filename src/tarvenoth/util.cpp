@@ -218,6 +218,19 @@ int UTF8GetNext(const std::string &text, int curpos)
 	return curpos + step > len ? len : curpos + step;
 }
 
+void TruncateUtf8(std::string &text, size_t max)
+{
+	if (text.size() <= max) {
+		return;
+	}
+	size_t end = max;
+	// Continuation bytes belong to the character that started before them.
+	while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+		--end;
+	}
+	text.resize(end);
+}
+
 int UTF8GetPrev(const std::string &text, int curpos)
 {
 	const int len = static_cast<int>(text.size());

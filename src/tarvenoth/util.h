@@ -34,6 +34,8 @@ char *strdcat3(const char *l, const char *m, const char *r);
 // Byte positions of the next and the previous UTF-8 character.
 int UTF8GetNext(const std::string &text, int curpos);
 int UTF8GetPrev(const std::string &text, int curpos);
+// Shortens the text to at most max bytes, cutting before a whole UTF-8 character.
+void TruncateUtf8(std::string &text, size_t max);
 
 // 0 and the clipboard's text when it is printable ASCII only; -1 otherwise.
 int GetClipboard(std::string &str);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/spells.h"
 #include "unit/unittype.h"
 #include "video/font.h"
 
@@ -11,11 +12,6 @@ const char *const ButtonActionNames[16] = {
 	"move", "attack", "repair", "harvest", "build", "patrol", "attack-ground", "cast-spell",
 	"unload", "stop", "button", "train-unit", "stand-ground", "cancel", "cancel-train-unit",
 	"cancel-build",
-};
-
-const char *const ButtonCheckNames[9] = {
-	nullptr, "check-true", "check-false", "check-units-or", "check-units-and", "check-network",
-	"check-no-network", "check-no-work", "check-attack",
 };
 
 std::vector<ButtonAction *> ButtonDefinitions;
@@ -27,7 +23,7 @@ static int LeadingNumber(const std::string &text)
 }
 
 int AddButton(int pos, int level, const std::string &icon, ButtonActionType action,
-              const std::string &value, ButtonCheck allowed, const std::string &allowArg,
+              const std::string &value, ButtonCheckFunc allowed, const std::string &allowArg,
               const std::string &hint, const std::string &unitMask)
 {
 	auto *b = new ButtonAction;
@@ -52,11 +48,16 @@ int AddButton(int pos, int level, const std::string &icon, ButtonActionType acti
 					return 0;
 				}
 				break;
-			case ButtonSpellCast:
-				// The spell's slot is looked up once spells can be defined; ValueStr keeps
-				// the name.
-				b->Value = 0;
+			case ButtonSpellCast: {
+				const SpellType *spell = SpellTypeByIdent(value);
+				if (!spell) {
+					fprintf(stderr, "Button for the unknown spell `%s' ignored\n", value.c_str());
+					delete b;
+					return 0;
+				}
+				b->Value = spell->Slot;
 				break;
+			}
 			default:
 				b->Value = LeadingNumber(value);
 				break;
@@ -69,16 +70,4 @@ int AddButton(int pos, int level, const std::string &icon, ButtonActionType acti
 	b->Key = key;
 	ButtonDefinitions.push_back(b);
 	return 1;
-}
-
-void CleanButtons()
-{
-	for (ButtonAction *b : ButtonDefinitions) {
-		delete b;
-	}
-	ButtonDefinitions.clear();
-}
-
-void InitButtons()
-{
 }

@@ -28,23 +28,14 @@ enum ButtonActionType {
 	ButtonCancelBuild,
 };
 
-// The availability predicate of a definition, by the name the scripts give it.
-enum ButtonCheck {
-	ButtonCheckNone = 0, // the rule of the action decides
-	ButtonCheckTrue,
-	ButtonCheckFalse,
-	ButtonCheckUnitsOr,
-	ButtonCheckUnitsAnd,
-	ButtonCheckNetwork,
-	ButtonCheckNoNetwork,
-	ButtonCheckNoWork,
-	ButtonCheckAttack,
-};
+class ButtonAction;
+class CUnit;
+
+// An availability predicate (ui/button_checks.h): whether the button is offered for a unit.
+typedef bool (*ButtonCheckFunc)(const CUnit &unit, const ButtonAction &button);
 
 // The Lua name of each action, indexed by ButtonActionType.
 extern const char *const ButtonActionNames[16];
-// The Lua name of each predicate, indexed by ButtonCheck (none for ButtonCheckNone).
-extern const char *const ButtonCheckNames[9];
 
 
 class ButtonAction
@@ -55,7 +46,7 @@ public:
 	ButtonActionType Action = ButtonMove;
 	int Value = 0;
 	std::string ValueStr;
-	ButtonCheck Allowed = ButtonCheckNone;
+	ButtonCheckFunc Allowed = nullptr; // none: the rule of the action decides
 	std::string AllowStr;
 	std::string UnitMask; // ",ident,ident," or "*"
 	IconConfig Icon;
@@ -67,14 +58,15 @@ extern std::vector<ButtonAction *> ButtonDefinitions;
 
 // Adds a definition: parses the value for the action and the hot key of the hint. Returns
 // 1, or 0 (with a message, nothing added) when a "build" or "train-unit" value names no
-// unit type.
+// unit type or a "cast-spell" value no spell.
 int AddButton(int pos, int level, const std::string &icon, ButtonActionType action,
-              const std::string &value, ButtonCheck allowed, const std::string &allowArg,
+              const std::string &value, ButtonCheckFunc allowed, const std::string &allowArg,
               const std::string &hint, const std::string &unitMask);
-// Deletes every definition.
+// Deletes every definition and drops the current button set.
 void CleanButtons();
 
-// Sets up the command buttons of a game (placeholder until the button panel is built).
+// Resolves the icon of every definition (the program ends on an icon that does not exist)
+// and drops the current button set; called when a game is set up.
 void InitButtons();
 
 #endif

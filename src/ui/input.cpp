@@ -259,43 +259,51 @@ bool HandleMouseScrollArea(int x, int y)
 	const bool top = y < ScrollAreaWidth;
 	const bool bottom = y >= Video.Height - ScrollAreaWidth;
 
-	// The arrow cursors of the eight areas are chosen by the interface's cursor entries;
-	// until the interface has them the cursor shape stays as it is.
 	int on;
 	int bits;
+	const CCursorConfig *cursor;
 	if (left) {
 		if (top) {
 			on = CursorOnScrollLeftUp;
 			bits = ScrollLeftUp;
+			cursor = &UI.ArrowNWCursor;
 		} else if (bottom) {
 			on = CursorOnScrollLeftDown;
 			bits = ScrollLeftDown;
+			cursor = &UI.ArrowSWCursor;
 		} else {
 			on = CursorOnScrollLeft;
 			bits = ScrollLeft;
+			cursor = &UI.ArrowWCursor;
 		}
 	} else if (right) {
 		if (top) {
 			on = CursorOnScrollRightUp;
 			bits = ScrollRightUp;
+			cursor = &UI.ArrowNECursor;
 		} else if (bottom) {
 			on = CursorOnScrollRightDown;
 			bits = ScrollRightDown;
+			cursor = &UI.ArrowSECursor;
 		} else {
 			on = CursorOnScrollRight;
 			bits = ScrollRight;
+			cursor = &UI.ArrowECursor;
 		}
 	} else if (top) {
 		on = CursorOnScrollUp;
 		bits = ScrollUp;
+		cursor = &UI.ArrowNCursor;
 	} else if (bottom) {
 		on = CursorOnScrollDown;
 		bits = ScrollDown;
+		cursor = &UI.ArrowSCursor;
 	} else {
 		return false;
 	}
 	CursorOn = on;
 	MouseScrollBits = bits;
+	GameCursor = cursor->Cursor;
 	return true;
 }
 
@@ -408,23 +416,22 @@ void SetGrabMouse(bool grab)
 	ChangeMouseGrab(grab ? 1 : -1);
 }
 
-// ---------------------------------------------------------------------------------------
-// Pause and exit
-
-void TogglePause()
+bool GetMouseScroll()
 {
-	GamePaused = !GamePaused;
+	return UI.MouseScroll;
 }
 
-void CallExitConfirmMenu()
+void SetMouseScroll(bool scroll)
 {
-	if (!Lua) {
-		return;
-	}
-	lua_getglobal(Lua, "RunExitConfirmMenu");
-	if (lua_isfunction(Lua, -1)) {
-		LuaCall(0, 1, false);
-	} else {
-		lua_pop(Lua, 1);
-	}
+	UI.MouseScroll = scroll;
+}
+
+bool GetKeyScroll()
+{
+	return UI.KeyScroll;
+}
+
+void SetKeyScroll(bool scroll)
+{
+	UI.KeyScroll = scroll;
 }

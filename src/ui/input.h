@@ -6,8 +6,6 @@
 // events: double clicks, long presses, double key presses and key auto-repeat. It also
 // holds the game's own event table, the clamping of the cursor to the screen, the
 // screen-edge scroll areas and the Lua functions of the input settings.
-//
-// Besides, the pause and exit-confirm commands that the event dispatch calls.
 
 struct EventCallback;
 
@@ -109,10 +107,10 @@ bool GetLeaveStops();
 void SetLeaveStops(bool stops);
 bool GetGrabMouse();
 void SetGrabMouse(bool grab);
-
-// Outside network games: the game pauses or goes on.
-void TogglePause();
-// Calls the script's "RunExitConfirmMenu" when it defines one.
-void CallExitConfirmMenu();
+// The interface's edge and key scrolling switches (read by the map editor).
+bool GetMouseScroll();
+void SetMouseScroll(bool scroll);
+bool GetKeyScroll();
+void SetKeyScroll(bool scroll);
 
 #endif

@@ -21,12 +21,44 @@ std::string DamageMissile;
 bool RightClickAttacks = false;
 std::string GroupKeys = "0123456789`";
 
+void CCursorConfig::Load()
+{
+	Cursor = CursorByIdent(Name);
+}
+
+static void LoadGraphic(CGraphic *g)
+{
+	if (g) {
+		g->Load();
+		g->ConvertToDisplayFormat();
+	}
+}
+
 void CUserInterface::Load()
 {
-	// The cursor entries are resolved once the scripts have defined every cursor.
-	if (!PointCursor.Name.empty()) {
-		PointCursor.Cursor = CursorByIdent(PointCursor.Name);
+	for (CFiller &filler : Fillers) {
+		LoadGraphic(filler.G);
 	}
+	for (CResourceInfo &info : Resources) {
+		LoadGraphic(info.G);
+	}
+	LoadGraphic(ButtonPanel.G);
+	LoadGraphic(PieMenu.G);
+
+	// The blank cursor stays unresolved: where it is shown no cursor is drawn.
+	CCursorConfig *const cursors[] = {
+		&PointCursor, &GlassCursor, &CrossCursor, &YellowHairCursor, &GreenHairCursor,
+		&RedHairCursor, &ScrollCursor, &ArrowECursor, &ArrowNECursor, &ArrowNCursor,
+		&ArrowNWCursor, &ArrowWCursor, &ArrowSWCursor, &ArrowSCursor, &ArrowSECursor,
+	};
+	for (CCursorConfig *config : cursors) {
+		config->Load();
+	}
+}
+
+// Placeholder until the widget layer brings the Lua action listeners: no button has one.
+void CallButtonCallback(const CUIButton &)
+{
 }
 
 // Fits the map area's right and bottom edges to the map. The edges the scripts configured
@@ -78,6 +110,10 @@ void InitUserInterface()
 
 void CleanUserInterface()
 {
+	for (CFiller &filler : UI.Fillers) {
+		CGraphic::Free(filler.G);
+	}
+	UI.Fillers.clear();
 	for (CResourceInfo &info : UI.Resources) {
 		CGraphic::Free(info.G);
 		info.G = nullptr;
@@ -91,6 +127,10 @@ void CleanUserInterface()
 	UI.TrainingButtons.clear();
 	UI.TrainingText.clear();
 	UI.TransportingButtons.clear();
+	CGraphic::Free(UI.ButtonPanel.G);
+	UI.ButtonPanel.G = nullptr;
+	CGraphic::Free(UI.PieMenu.G);
+	UI.PieMenu.G = nullptr;
 	FreeTitleScreens();
 }
 

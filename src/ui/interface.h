@@ -34,6 +34,9 @@ enum CursorStates {
 // The cursor settings of the interface layout: the name a script gave and the cursor found for it.
 struct CCursorConfig
 {
+	// Cursor = the cursor of that name, null when none is defined.
+	void Load();
+
 	std::string Name;
 	CCursor *Cursor = nullptr;
 };
@@ -107,15 +110,53 @@ public:
 	int IconFrame = 0;
 	int IconX = 0;
 	int IconY = 0;
-	int TextX = 0;
-	int TextY = 0;
+	int TextX = -1; // -1 until the layout gives a position
+	int TextY = -1;
 };
 
-// The command button panel's settings read by the icon drawing.
+// A picture that fills part of the panels; its opaque pixels count as interface for the
+// cursor.
+class CFiller
+{
+public:
+	CGraphic *G = nullptr;
+	int X = 0;
+	int Y = 0;
+};
+
+// The command button panel: its picture, its button places and how the buttons are drawn.
+// The buttons shown are the current button set (ui/botpanel.h).
 class CButtonPanel
 {
 public:
+	// Rebuilds the current button set for the selection and the button level.
+	void Update();
+	// Carries out the button at place i of the current set.
+	void DoClicked(int i);
+	// Clicks the first button whose hot key is the platform key; false when none has it.
+	bool DoKey(int key);
+	void Draw();
+
+	CGraphic *G = nullptr; // the panel picture, or none
+	int X = 0;
+	int Y = 0;
+	std::vector<CUIButton> Buttons; // the places of the panel
 	CColor AutoCastBorderColorRGB;
+	bool ShowCommandKey = true; // draw the hot-key letters on the buttons
+};
+
+// The pie menu: the first eight buttons of the current set in a ring around the point
+// where its mouse button went down.
+class CPieMenu
+{
+public:
+	// The eight offsets of a ring of the radius: place 0 straight up, then clockwise.
+	void SetRadius(int radius);
+
+	CGraphic *G = nullptr; // background picture centred on the ring, or none
+	int MouseButton = 0;   // the MouseButtons value of the button that opens it; 0 none
+	int X[8] = {};         // offsets of the eight places from the centre
+	int Y[8] = {};
 };
 
 class CUserInterface
@@ -123,21 +164,19 @@ class CUserInterface
 public:
 	void Load();
 
-	CCursorConfig PointCursor;
-
+	bool MouseScroll = false; // scrolling at the screen edges
+	bool KeyScroll = false;   // scrolling with the arrow keys
 	int MouseScrollSpeedDefault = 0; // drag-scroll speed
 	int MouseScrollSpeedControl = 0; // drag-scroll speed with Ctrl held
+	// Where the pointer is put after the next motion event, -1 for nowhere (also before the
+	// video set-up, so that no motion sends the pointer to the corner).
+	int MouseWarpX = -1;
+	int MouseWarpY = -1;
 
-	CColor CompletedBarColorRGB;      // kept for the scripts; converted per game
-	uint32_t CompletedBarColor = 0;   // CompletedBarColorRGB as a screen pixel
-	bool CompletedBarShadow = false;
+	std::string NormalFontColor = "light-blue"; // colour names of the panels' texts
+	std::string ReverseFontColor = "yellow";
 
-	int ViewportMode = 0;  // the layout mode of the map viewports
-	CViewport *MouseViewport = nullptr;    // the viewport under the mouse, or null
-	CViewport *SelectedViewport = nullptr; // the viewport that keys, centring and following move
-	int NumViewports = 0;  // viewport records in use
-	CViewport Viewports[MaxViewports];
-
+	std::vector<CFiller> Fillers;
 	CResourceInfo Resources[MaxCosts];
 	CInfoPanel InfoPanel;
 	CUIButton *SingleSelectedButton = nullptr;
@@ -156,7 +195,20 @@ public:
 	int TrainingTextX = 0;
 	int TrainingTextY = 0;
 	std::vector<CUIButton> TransportingButtons;
+
+	CColor CompletedBarColorRGB;      // kept for the scripts; converted per game
+	uint32_t CompletedBarColor = 0;   // CompletedBarColorRGB as a screen pixel
+	bool CompletedBarShadow = false;
+
 	CButtonPanel ButtonPanel;
+	CPieMenu PieMenu;
+
+	int ViewportMode = 0;  // the layout mode of the map viewports
+	CViewport *MouseViewport = nullptr;    // the viewport under the mouse, or null
+	CViewport *SelectedViewport = nullptr; // the viewport that keys, centring and following move
+	int NumViewports = 0;  // viewport records in use
+	CViewport Viewports[MaxViewports];
+
 	CMapArea MapArea;
 	CFont *MessageFont = nullptr;
 	int MessageScrollSpeed = 5; // seconds before the message box scrolls
@@ -169,6 +221,24 @@ public:
 
 	int LayoutOffsetX = 0; // offsets of a 640 x 480 layout centred on the screen
 	int LayoutOffsetY = 0;
+
+	// The named cursors; Load resolves every one but the blank cursor.
+	CCursorConfig BlankCursor{"cursor-blank"};
+	CCursorConfig PointCursor{"cursor-point"};
+	CCursorConfig GlassCursor{"cursor-glass"};
+	CCursorConfig CrossCursor{"cursor-cross"};
+	CCursorConfig YellowHairCursor{"cursor-yellow-hair"};
+	CCursorConfig GreenHairCursor{"cursor-green-hair"};
+	CCursorConfig RedHairCursor{"cursor-red-hair"};
+	CCursorConfig ScrollCursor{"cursor-scroll"};
+	CCursorConfig ArrowECursor{"cursor-arrow-e"};
+	CCursorConfig ArrowNECursor{"cursor-arrow-ne"};
+	CCursorConfig ArrowNCursor{"cursor-arrow-n"};
+	CCursorConfig ArrowNWCursor{"cursor-arrow-nw"};
+	CCursorConfig ArrowWCursor{"cursor-arrow-w"};
+	CCursorConfig ArrowSWCursor{"cursor-arrow-sw"};
+	CCursorConfig ArrowSCursor{"cursor-arrow-s"};
+	CCursorConfig ArrowSECursor{"cursor-arrow-se"};
 
 	// The map area's right and bottom edges as the scripts configured them, and as the
 	// last InitUserInterface left them after fitting them to the map.
@@ -201,6 +271,10 @@ extern std::string ClickMissile;  // missile type shown where a targeted order i
 extern std::string DamageMissile; // missile type that shows damage numbers
 extern bool RightClickAttacks;    // a right click on open ground attacks instead of moving
 extern std::string GroupKeys;     // the characters that select unit groups
+
+// Calls the Lua listener of an interface button (a menu button) with the empty string,
+// when it has one.
+void CallButtonCallback(const CUIButton &button);
 
 // Sets the interface up for a game (layout offsets, the map area fitted to the map, the
 // single-viewport layout, the colours derived per game).

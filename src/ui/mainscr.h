@@ -24,6 +24,7 @@ enum {
 	ButtonAreaSelected = 0,
 	ButtonAreaTraining = 1,
 	ButtonAreaTransporting = 2,
+	ButtonAreaButton = 3,
 	ButtonAreaMenu = 4,
 };
 

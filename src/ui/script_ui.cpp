@@ -9,6 +9,7 @@
 #include "tarvenoth/tarvenoth.h"
 #include "tarvenoth/title.h"
 #include "ui/button_action.h"
+#include "ui/button_checks.h"
 #include "ui/button_style.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
@@ -416,7 +417,7 @@ static int CclDefineButton(lua_State *l)
 	std::string icon;
 	ButtonActionType action = ButtonMove;
 	std::string value;
-	ButtonCheck allowed = ButtonCheckNone;
+	ButtonCheckFunc allowed = nullptr;
 	std::string allowArg;
 	std::string hint;
 	std::string unitMask;
@@ -460,17 +461,16 @@ static int CclDefineButton(lua_State *l)
 			}
 		} else if (!strcmp(key, "Allowed")) {
 			const char *name = LuaToString(l, v);
-			int found = -1;
-			for (int i = 1; i < 9; ++i) {
-				if (!strcmp(name, ButtonCheckNames[i])) {
-					found = i;
+			allowed = nullptr;
+			for (const ButtonCheckName &check : ButtonCheckNames) {
+				if (!strcmp(name, check.Name)) {
+					allowed = check.Check;
 					break;
 				}
 			}
-			if (found < 0) {
+			if (!allowed) {
 				LuaError(l, "Unsupported action: %s", name);
 			}
-			allowed = ButtonCheck(found);
 		} else if (!strcmp(key, "AllowArg")) {
 			allowArg = JoinStrings(l, v, "", ",", "");
 		} else if (!strcmp(key, "Hint")) {

@@ -1,9 +1,19 @@
 #include "video/cursor.h"
 
+#include <algorithm>
+
 #include "editor/editor.h"
-#include "tarvenoth/tarvenoth.h"
 #include "game/game.h"
-#include "video/cursor.h"
+#include "game/player.h"
+#include "game/selection.h"
+#include "map/fog.h"
+#include "map/map.h"
+#include "tarvenoth/tarvenoth.h"
+#include "ui/interface.h"
+#include "ui/mouse.h"
+#include "unit/build_rules.h"
+#include "unit/unit_draw.h"
+#include "unit/unittype.h"
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"
@@ -84,10 +94,93 @@ static bool SavesBackground()
 	       GameCursor && GameCursor->G && GameCursor->G->Surface;
 }
 
+// The rubber band of a selection being dragged, from where it started on the map to the
+// pointer kept within the selected viewport.
+static void DrawSelectionRectangle()
+{
+	const CViewport *start = UI.MouseViewport;
+	const CViewport *vp = UI.SelectedViewport;
+	if (!start || !vp) {
+		return;
+	}
+	const int x0 = CursorStartMapX + start->X - start->OffsetX - start->MapX * PixelTileSize.x;
+	const int y0 = CursorStartMapY + start->Y - start->OffsetY - start->MapY * PixelTileSize.y;
+	const int x1 = std::clamp(CursorX, vp->X, vp->EndX);
+	const int y1 = std::clamp(CursorY, vp->Y, vp->EndY);
+	const int left = std::min(x0, x1);
+	const int top = std::min(y0, y1);
+	Video.DrawRectangleClip(ColorGreen, left, top, std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1);
+}
+
+// The building being placed under the pointer, each field of its footprint tinted green
+// where it can stand and red where it cannot.
+static void DrawBuildingPreview()
+{
+	CViewport *vp = UI.MouseViewport;
+	if (!vp || !ThisPlayer) {
+		return;
+	}
+	const CUnitType &type = *CursorBuilding;
+	const int tw = PixelTileSize.x;
+	const int th = PixelTileSize.y;
+	const int x = CursorX - ((CursorX + vp->OffsetX - vp->X) % tw + tw) % tw;
+	const int y = CursorY - ((CursorY + vp->OffsetY - vp->Y) % th + th) % th;
+	const int mx = vp->Viewport2MapX(CursorX);
+	const int my = vp->Viewport2MapY(CursorY);
+
+	PushClipping();
+	SetClipping(vp->X, vp->Y, vp->EndX, vp->EndY);
+	DrawUnitShadow(nullptr, &type, type.StillFrame, x, y);
+	DrawUnitType(type, type.Sprite, ThisPlayer->Index, type.StillFrame, x, y);
+
+	bool placeable = true;
+	CUnit *ontop = nullptr;
+	if (NumSelected > 0) {
+		for (int i = 0; i < NumSelected; ++i) {
+			CUnit *answer = CanBuildHere(Selected[i], type, mx, my);
+			if (!answer) {
+				placeable = false;
+				break;
+			}
+			ontop = answer == Selected[i] ? nullptr : answer;
+		}
+	} else {
+		CUnit *answer = CanBuildHere(nullptr, type, mx, my);
+		placeable = answer != nullptr;
+		if (Editor.Running != EditorNotRunning && answer != CanBuildNoBuilder()) {
+			ontop = answer;
+		}
+	}
+
+	const int endX = std::min(mx + type.TileWidth, vp->MapX + vp->MapWidth);
+	const int endY = std::min(my + type.TileHeight, vp->MapY + vp->MapHeight);
+	for (int ty = my; ty < endY; ++ty) {
+		for (int tx = mx; tx < endX; ++tx) {
+			const bool seen = Map.IsOnMap(tx, ty) && IsFieldVisible(*ThisPlayer, tx, ty) != 0;
+			bool green = false;
+			if (placeable && ontop) {
+				green = seen;
+			} else if (placeable) {
+				int mask = type.MovementMask;
+				if (NumSelected > 0 && Selected[0]->X == tx && Selected[0]->Y == ty) {
+					mask &= ~(MapFieldGroundUnit | MapFieldSeaUnit);
+				}
+				green = seen && CanBuildOn(tx, ty, FogFilterFieldMask(*ThisPlayer, tx, ty, mask));
+			}
+			Video.FillTransRectangleClip(green ? ColorGreen : ColorRed, x + (tx - mx) * tw,
+			                             y + (ty - my) * th, tw, th, 95);
+		}
+	}
+	PopClipping();
+}
+
 void DrawCursor()
 {
-	// The rubber band of a drag and the placement preview of a building are drawn in map
-	// viewports; they come with the viewports and the building rules.
+	if (CursorState == CursorStateRectangle && (CursorX != CursorStartX || CursorY != CursorStartY)) {
+		DrawSelectionRectangle();
+	} else if (CursorBuilding && CursorOn == CursorOnMap) {
+		DrawBuildingPreview();
+	}
 	if (!GameCursor || !GameCursor->G || !GameCursor->G->Surface) {
 		// Nothing to show: no cursor chosen, or its graphic is not loaded yet.
 		return;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tarvenoth/tarvenoth.h"
+#include "video/keys.h"
 #include "video/video.h"
 
 std::map<std::string, CFont *> FontMap;
@@ -716,10 +717,19 @@ int DrawTextCentered(int x, int y, CFont *font, const std::string &text)
 	return w / 2;
 }
 
-// Stand-in until the user-interface layer supplies the key names.
+// Stand-ins until the user-interface layer supplies the widget library's key conversion.
 namespace gcn {
-__attribute__((weak)) int hotKeyFromName(const std::string &)
+__attribute__((weak)) int keyValueOfSym(int sym)
 {
-	return 0;
+	constexpr int EscapeKeyValue = 1016;
+	if (sym == 27) {
+		return EscapeKeyValue;
+	}
+	return sym > 0 && sym < 256 ? sym : 0;
+}
+
+__attribute__((weak)) int hotKeyFromName(const std::string &name)
+{
+	return keyValueOfSym(KeyCodeFromName(name));
 }
 } // namespace gcn

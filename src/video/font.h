@@ -141,8 +141,12 @@ int DrawTextCentered(int x, int y, CFont *font, const std::string &text);
 
 namespace gcn {
 // The widget library's key value of a key name (the user-interface layer defines it; the
-// stand-in here knows no names).
+// stand-in here converts the platform key of that name with keyValueOfSym).
 int hotKeyFromName(const std::string &name);
+// The widget library's key value of a platform key pressed alone, without modifiers or a
+// character (the user-interface layer defines it; the stand-in here keeps the codes of the
+// keys below 256 and gives the escape key the library's value 1016, others 0).
+int keyValueOfSym(int sym);
 }
 
 #endif

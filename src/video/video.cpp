@@ -22,6 +22,8 @@
 #include "video/png.h"
 #include "game/game.h"
 #include "ui/input.h"
+#include "ui/interface.h"
+#include "ui/keyboard.h"
 #include "ui/widgets.h"
 #include "video/graphic.h"
 #include "video/keys.h"
@@ -188,6 +190,7 @@ void InitVideo()
 {
 	InitSdlVideo();
 	InitLineDraw();
+	UI.MouseWarpX = UI.MouseWarpY = -1;
 }
 
 // True when the word occurs in the blank-separated list.
@@ -644,6 +647,14 @@ void HandleSdlEvent(EventCallback *callbacks, const SDL_Event &event)
 			break;
 		case SDL_MOUSEMOTION:
 			InputMouseMove(callbacks, GetTicks(), event.motion.x, event.motion.y);
+			// The handlers may want the pointer elsewhere: kept inside a rectangle's
+			// viewport, or back where a drag scroll started.
+			if (UI.MouseWarpX != -1 || UI.MouseWarpY != -1) {
+				if (UI.MouseWarpX != event.motion.x || UI.MouseWarpY != event.motion.y) {
+					SDL_WarpMouse(Uint16(std::max(UI.MouseWarpX, 0)), Uint16(std::max(UI.MouseWarpY, 0)));
+				}
+				UI.MouseWarpX = UI.MouseWarpY = -1;
+			}
 			break;
 		case SDL_MOUSEBUTTONDOWN:
 			InputMouseButtonPress(callbacks, GetTicks(), event.button.button);

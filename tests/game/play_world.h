@@ -33,9 +33,10 @@ protected:
 	void SetUp() override
 	{
 		CommandWorldTest::SetUp();
-		Define("DefineUnitType('unit-soldier', {Animations = 'anim-idler', HitPoints = 40,"
+		Define("DefineUnitType('unit-soldier', {Name = 'Soldier', Animations = 'anim-idler', HitPoints = 40,"
 		       "  TileSize = {1, 1}, BoxSize = {30, 30}, NumDirections = 8, SelectableByRectangle = true,"
-		       "  CanAttack = true, CanTargetLand = true, MaxAttackRange = 1, RightMouseAction = 'attack'})"
+		       "  CanAttack = true, CanTargetLand = true, MaxAttackRange = 1, RightMouseAction = 'attack',"
+		       "  Organic = true})"
 		       "DefineUnitType('unit-peon', {Animations = 'anim-idler', HitPoints = 30, TileSize = {1, 1},"
 		       "  BoxSize = {30, 30}, NumDirections = 8, SelectableByRectangle = true, Harvester = true,"
 		       "  RepairRange = 1, RightMouseAction = 'harvest', CanAttack = true, CanTargetLand = true})"
@@ -112,6 +113,9 @@ protected:
 		CursorOn = CursorOnUnknown;
 		CursorX = CursorY = CursorStartX = CursorStartY = 0;
 		MouseButtons = 0;
+		ClickButton = 0;
+		ClickPhase = 0;
+		LastMotionX = LastMotionY = -1;
 		KeyModifiers = 0;
 		KeyState = KeyStateCommand;
 		MouseDragScrolling = false;
@@ -131,7 +135,7 @@ protected:
 		return std::vector<CUnit *>(Selected, Selected + NumSelected);
 	}
 
-	// The commands logged so far as "action unit flush x,y dest" with slot numbers; the
+	// The commands logged so far as "action unit flush x,y dest [value]" with slot numbers; the
 	// log is emptied, so that each step of a test reads only its own commands.
 	std::vector<std::string> TakeCommands()
 	{
@@ -142,7 +146,7 @@ protected:
 		for (const ReplayLogEntry *e = ActiveReplay->Commands; e; e = e->Next) {
 			out.push_back(e->Action + " " + std::to_string(e->UnitNumber) + " " + std::to_string(e->Flush) +
 			              " " + std::to_string(e->PosX) + "," + std::to_string(e->PosY) + " " +
-			              std::to_string(e->DestUnitNumber));
+			              std::to_string(e->DestUnitNumber) + (e->Value.empty() ? "" : " " + e->Value));
 		}
 		EndReplayLog();
 		CleanReplayLog();
@@ -151,10 +155,11 @@ protected:
 
 	// One command line as TakeCommands writes it.
 	static std::string Cmd(const char *action, const CUnit &unit, int flush, int x, int y,
-	                       const CUnit *dest = nullptr)
+	                       const CUnit *dest = nullptr, const std::string &value = "")
 	{
 		return std::string(action) + " " + std::to_string(unit.Slot) + " " + std::to_string(flush) + " " +
-		       std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(dest ? dest->Slot : -1);
+		       std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(dest ? dest->Slot : -1) +
+		       (value.empty() ? "" : " " + value);
 	}
 
 	// The screen point over the middle of a map field in the viewport.

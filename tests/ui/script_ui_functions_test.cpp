@@ -12,6 +12,7 @@
 #include "tarvenoth/tarvenoth.h"
 #include "tarvenoth/title.h"
 #include "ui/button_action.h"
+#include "ui/button_checks.h"
 #include "ui/button_style.h"
 #include "ui/interface.h"
 #include "ui/script_ui.h"
@@ -393,7 +394,7 @@ TEST_F(ScriptUi, ButtonDefinitions)
 	EXPECT_EQ(a.Action, ButtonAttack);
 	EXPECT_EQ(a.ValueStr, "3");
 	EXPECT_EQ(a.Value, 3);
-	EXPECT_EQ(a.Allowed, ButtonCheckUnitsAnd);
+	EXPECT_TRUE(a.Allowed == &ButtonCheckUnitsAnd);
 	EXPECT_EQ(a.AllowStr, "unit-a,unit-b");
 	EXPECT_EQ(a.Hint, "~!Attack");
 	EXPECT_EQ(a.Key, 'a');
@@ -405,7 +406,7 @@ TEST_F(ScriptUi, ButtonDefinitions)
 	EXPECT_EQ(b.ValueStr, "rally");
 	EXPECT_EQ(b.Value, 0);
 	EXPECT_EQ(b.Key, 'p');
-	EXPECT_EQ(b.Allowed, ButtonCheckNone);
+	EXPECT_TRUE(b.Allowed == nullptr);
 	EXPECT_EQ(b.Pos, 0);
 
 	const ButtonAction &c = *ButtonDefinitions[2];
