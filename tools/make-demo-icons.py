@@ -21,6 +21,7 @@ ICON_H = 38
 ICONS = [
     ("icon-cinderhand", "units/cinderhand.png", 48, 4),
     ("icon-ashguard", "units/ashguard.png", 56, 4),
+    ("icon-emberlancer", "units/emberlancer.png", 48, 4),
     ("icon-kiln-hall", "buildings/kiln-hall.png", 96, 0),
     ("icon-sun-vane", "buildings/sun-vane.png", 64, 0),
     ("icon-magma-tap", "buildings/magma-tap.png", 64, 0),

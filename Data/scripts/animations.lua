@@ -39,6 +39,16 @@ DefineAnimations("animations-ashguard", {
 		"wait 100", "unbreakable end", "wait 1"},
 })
 
+-- Draws the lance back, flings the bolt, then readies the next one.
+DefineAnimations("animations-emberlancer", {
+	Still = {"frame 0", "wait 4"},
+	Move = Walk({5, 10, 15, 10}),
+	Attack = {"unbreakable begin", "frame 20", "wait 6", "frame 25", "attack", "wait 4",
+		"frame 0", "wait 20", "unbreakable end", "wait 1"},
+	Death = {"unbreakable begin", "frame 30", "wait 3", "frame 35", "wait 100",
+		"unbreakable end", "wait 1"},
+})
+
 -- Buildings have one heading: frame 0 stands, the others show work in progress.
 DefineAnimations("animations-building", {
 	Still = {"frame 0", "wait 4"},

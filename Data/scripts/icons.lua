@@ -9,6 +9,7 @@ end
 
 DefineIcon("icon-cinderhand", "graphics/icons/icon-cinderhand.png")
 DefineIcon("icon-ashguard", "graphics/icons/icon-ashguard.png")
+DefineIcon("icon-emberlancer", "graphics/icons/icon-emberlancer.png")
 DefineIcon("icon-kiln-hall", "graphics/icons/icon-kiln-hall.png")
 DefineIcon("icon-sun-vane", "graphics/icons/icon-sun-vane.png")
 DefineIcon("icon-magma-tap", "graphics/icons/icon-magma-tap.png")

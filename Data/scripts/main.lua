@@ -6,11 +6,12 @@
 
 DefineDefaultResourceNames("energy", "magma")
 
--- The world's definitions: variables come before any unit type, animations and
--- constructions before the unit types that name them.
+-- The world's definitions: variables come before any unit type, animations,
+-- constructions and missiles before the unit types that name them.
 Load("scripts/variables.lua")
 Load("scripts/animations.lua")
 Load("scripts/constructions.lua")
+Load("scripts/missiles.lua")
 Load("scripts/units.lua")
 Load("scripts/icons.lua")
 Load("scripts/patches.lua")

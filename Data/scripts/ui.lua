@@ -17,6 +17,11 @@ DefineCursor({Name = "cursor-cross", File = "ui/cursor-cross.png", HotSpot = {15
 
 SetGameCursor("cursor-point")
 
+-- Damage shows as a rising number over the unit hit; a clicked order leaves a ring of
+-- embers on the spot (both defined in missiles.lua).
+SetDamageMissile("missile-hit-number")
+SetClickMissile("missile-click-ring")
+
 -- One title screen: the ember wastes at dusk, until a key or a mouse button, at most eight
 -- seconds. Label positions are on a layout 640 units wide.
 SetTitleScreens({

@@ -1,7 +1,7 @@
 --  Korrindel: the unit types.
 --
---  Needs the variables, animations and constructions (variables.lua, animations.lua,
---  constructions.lua) loaded first. Values are in shown amounts of energy and magma.
+--  Needs the variables, animations, constructions and missiles (variables.lua,
+--  animations.lua, constructions.lua, missiles.lua) loaded first. Values are in shown amounts of energy and magma.
 
 -- The worker of the ember wastes: gathers magma, raises and mends buildings.
 DefineUnitType("unit-cinderhand", {
@@ -12,7 +12,7 @@ DefineUnitType("unit-cinderhand", {
 	EnergyValue = 50, MagmaValue = 10,
 	MaxEnergyUtilizationRate = 4, MaxMagmaUtilizationRate = 2,
 	HitPoints = 40, RegenerationRate = 0, Armor = 1, BasicDamage = 3, PiercingDamage = 0,
-	SightRange = 4, MaxAttackRange = 1,
+	SightRange = 4, MaxAttackRange = 1, Missile = "missile-ladle",
 	ComputerReactionRange = 4, PersonReactionRange = 3,
 	TileSize = {1, 1}, BoxSize = {30, 30}, DrawLevel = 40,
 	Priority = 50, Points = 25,
@@ -30,11 +30,28 @@ DefineUnitType("unit-ashguard", {
 	EnergyValue = 90, MagmaValue = 40,
 	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 3,
 	HitPoints = 80, RegenerationRate = 0, Armor = 4, BasicDamage = 9, PiercingDamage = 2,
-	SightRange = 5, MaxAttackRange = 1,
+	SightRange = 5, MaxAttackRange = 1, Missile = "missile-maul",
 	Heat = {Max = 100, Value = 0, Increase = -1, Enable = true},
 	ComputerReactionRange = 6, PersonReactionRange = 4,
 	TileSize = {1, 1}, BoxSize = {32, 32}, DrawLevel = 40,
 	Priority = 60, Points = 50,
+	Type = "land", RightMouseAction = "attack",
+	CanAttack = true, CanTargetLand = true, LandUnit = true,
+	Organic = true, SelectableByRectangle = true,
+})
+
+-- The skirmisher: flings ember bolts from afar, frail up close.
+DefineUnitType("unit-emberlancer", {
+	Name = "Emberlancer",
+	Image = {"file", "graphics/units/emberlancer.png", "size", {48, 48}},
+	Animations = "animations-emberlancer", Icon = "icon-emberlancer",
+	EnergyValue = 70, MagmaValue = 50,
+	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 3,
+	HitPoints = 45, RegenerationRate = 0, Armor = 1, BasicDamage = 4, PiercingDamage = 5,
+	SightRange = 6, MaxAttackRange = 4, Missile = "missile-ember-bolt",
+	ComputerReactionRange = 6, PersonReactionRange = 5,
+	TileSize = {1, 1}, BoxSize = {28, 30}, DrawLevel = 40,
+	Priority = 55, Points = 45,
 	Type = "land", RightMouseAction = "attack",
 	CanAttack = true, CanTargetLand = true, LandUnit = true,
 	Organic = true, SelectableByRectangle = true,
@@ -50,6 +67,7 @@ DefineUnitType("unit-kiln-hall", {
 	MaxEnergyUtilizationRate = 10, MaxMagmaUtilizationRate = 6,
 	EnergyStorageCapacity = 1000, MagmaStorageCapacity = 600,
 	HitPoints = 900, Armor = 10, SightRange = 4,
+	BurnPercent = 30, BurnDamageRate = 2, ExplodeWhenKilled = "missile-ember-burst",
 	TileSize = {3, 3}, BoxSize = {94, 94}, DrawLevel = 20,
 	Priority = 35, Points = 150,
 	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,
@@ -66,6 +84,7 @@ DefineUnitType("unit-sun-vane", {
 	MaxEnergyUtilizationRate = 4, MaxMagmaUtilizationRate = 4,
 	EnergyProductionRate = 8, EnergyStorageCapacity = 200,
 	HitPoints = 300, Armor = 5, SightRange = 2,
+	BurnPercent = 30, BurnDamageRate = 1, ExplodeWhenKilled = "missile-ember-burst",
 	TileSize = {2, 2}, BoxSize = {62, 62}, DrawLevel = 20,
 	Priority = 20, Points = 60,
 	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,
@@ -81,6 +100,7 @@ DefineUnitType("unit-magma-tap", {
 	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 0,
 	MagmaProductionRate = 6, MagmaStorageCapacity = 200,
 	HitPoints = 350, Armor = 6, SightRange = 2,
+	BurnPercent = 30, BurnDamageRate = 1, ExplodeWhenKilled = "missile-ember-burst",
 	TileSize = {2, 2}, BoxSize = {62, 62}, DrawLevel = 25,
 	Priority = 25, Points = 70,
 	Type = "land", Building = true, VisibleUnderFog = true, BuilderOutside = true,

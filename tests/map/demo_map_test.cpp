@@ -44,11 +44,12 @@ TEST_F(DemoMapTest, EmberBasinSetsUpItsPlayersPatchesAndUnits)
 	EXPECT_EQ(5, Players[0].StartX);
 	EXPECT_EQ(25, Players[1].StartY);
 
-	// Seven units a side and two neutral vents, all on the map.
-	EXPECT_EQ(7, Players[0].TotalNumUnits);
-	EXPECT_EQ(7, Players[1].TotalNumUnits);
+	// Seven units a side, a skirmish squad of five a side and two neutral vents, all on the
+	// map.
+	EXPECT_EQ(12, Players[0].TotalNumUnits);
+	EXPECT_EQ(12, Players[1].TotalNumUnits);
 	EXPECT_EQ(2, Players[PlayerNumNeutral].TotalNumUnits);
-	EXPECT_EQ(16, NumUnits);
+	EXPECT_EQ(26, NumUnits);
 	for (int i = 0; i < NumUnits; ++i) {
 		EXPECT_FALSE(Units[i]->Removed) << Units[i]->Type->Ident;
 	}

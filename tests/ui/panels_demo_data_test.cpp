@@ -29,9 +29,9 @@ TEST_F(PanelsScriptTest, TheDemoIconsLoadOneFrameEach)
 	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
 	ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/icons.lua"));
 	LoadIcons();
-	const char *const idents[] = {"icon-cinderhand", "icon-ashguard", "icon-kiln-hall",
+	const char *const idents[] = {"icon-cinderhand", "icon-ashguard", "icon-emberlancer", "icon-kiln-hall",
 	                              "icon-sun-vane", "icon-magma-tap", "icon-magma-vent"};
-	EXPECT_EQ(6u, IconList.size());
+	EXPECT_EQ(7u, IconList.size());
 	for (const char *ident : idents) {
 		SCOPED_TRACE(ident);
 		const CIcon *icon = CIcon::Get(ident);

@@ -28,9 +28,9 @@ TEST_F(DemoDataTest, DefinitionScriptsLoadAndReferToDefinedNames)
 		ASSERT_EQ(0, lua_pcall(Lua, 0, 0, 0)) << script << ": " << lua_tostring(Lua, -1);
 	}
 
-	const char *const idents[] = {"unit-cinderhand", "unit-ashguard", "unit-kiln-hall",
+	const char *const idents[] = {"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "unit-kiln-hall",
 	                              "unit-sun-vane", "unit-magma-tap", "unit-magma-vent"};
-	ASSERT_EQ(6u, UnitTypes.size());
+	ASSERT_EQ(7u, UnitTypes.size());
 	for (const char *ident : idents) {
 		SCOPED_TRACE(ident);
 		const CUnitType *type = UnitTypeByIdent(ident);
