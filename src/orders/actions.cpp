@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/selection.h"
+#include "orders/action_attack.h"
 #include "orders/action_move.h"
 #include "orders/action_still.h"
 #include "orders/animate.h"
@@ -221,16 +222,16 @@ void HandleActionDie(CUnit &unit)
 	}
 }
 
-// Every action code has an entry; the orders of the attack, production, board, unload and
-// spell handlers end at once until those handlers exist.
+// Every action code has an entry; the orders of the production, board, unload and spell
+// handlers end at once until those handlers exist.
 HandleActionFunc *const HandleActionTable[UnitActionCount] = {
 	HandleActionNone,        // UnitActionNone
 	HandleActionStill,       // UnitActionStill
 	HandleActionStandGround, // UnitActionStandGround
 	HandleActionFollow,      // UnitActionFollow
 	HandleActionMove,        // UnitActionMove
-	HandleActionNotBuilt,    // UnitActionAttack
-	HandleActionNotBuilt,    // UnitActionAttackGround
+	HandleActionAttack,      // UnitActionAttack
+	HandleActionAttack,      // UnitActionAttackGround
 	HandleActionDie,         // UnitActionDie
 	HandleActionNotBuilt,    // UnitActionSpellCast
 	HandleActionNotBuilt,    // UnitActionTrain

@@ -147,12 +147,12 @@ TEST_F(ReplayPlaybackTest, EditedCommandIsReportedOutOfSync)
 	tvn::strcpy_s(CurrentMapPath, sizeof(CurrentMapPath), "maps/demo.smp");
 	Record();
 	std::string text = ReadFile(LogPath());
-	// The ground attack of cycle 9 becomes a dismiss: that unit dies and its idle
-	// animation stops drawing random numbers.
+	// The ground attack of cycle 9 becomes a stop: instead of firing at the ground from
+	// then on, that unit stands idle, and its idle animation draws random numbers.
 	const std::string original = "Action = \"attack-ground\"";
 	const size_t at = text.find(original);
 	ASSERT_NE(std::string::npos, at);
-	text.replace(at, original.size(), "Action = \"dismiss\"");
+	text.replace(at, original.size(), "Action = \"stop\"");
 	WriteFile(Replay(), text);
 
 	Play(Replay(), 35);

@@ -287,7 +287,10 @@ TEST_F(MoveOrdersTest, AnIdleUnitAttacksAnEnemyInReactionRangeAndWillReturnToIts
 {
 	CUnit &unit = Place("unit-soldier", 10, 10);
 	RunCycles(1);
-	Place("unit-soldier", 13, 10, 1);
+	// The enemy stands its ground, so that it is still where it was placed when the unit
+	// looks.
+	CUnit &enemy = Place("unit-soldier", 13, 10, 1);
+	CommandStandGround(enemy, true);
 	RunCycles(16);  // the next look comes within half a second
 	ASSERT_EQ(2, unit.OrderCount);
 	const COrder &attack = *unit.Orders[1];

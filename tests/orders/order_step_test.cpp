@@ -231,8 +231,7 @@ TEST_P(UnbuiltHandlerTest, OrderEndsAtOnceAndGivesBackItsGoal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, UnbuiltHandlerTest,
-						 ::testing::Values(UnitActionAttack,
-										   UnitActionAttackGround, UnitActionSpellCast,
+						 ::testing::Values(UnitActionSpellCast,
 										   UnitActionTrain, UnitActionBuilt, UnitActionBoard,
 										   UnitActionUnload, UnitActionBuild,
 										   UnitActionRepair, UnitActionResource));
