@@ -293,7 +293,15 @@ void ClientParseSetupMessage(const CSetupMessage &message)
 			break;
 
 		case NetworkStateAsync:
-			if (message.SubType == SetupResync && TakeLobbySlots(message, LobbySlots - 1, true)) {
+			// The server may start the game while this client still fetches the options
+			// its own ready flag changed: the final host list and options that follow
+			// hold everything it was fetching.
+			if (message.SubType == SetupConfig) {
+				if (TakeGameHosts(message)) {
+					LocalNetworkState = NetworkStateGoAhead;
+					ClientMessageRepeats = 0;
+				}
+			} else if (message.SubType == SetupResync && TakeLobbySlots(message, LobbySlots - 1, true)) {
 				LocalNetworkState = NetworkStateSynced;
 				ClientMessageRepeats = 0;
 			}

@@ -17,6 +17,7 @@
 
 #include "network/commands.h"
 #include "game/player.h" // PlayerMax
+#include "network/netconnect.h" // the lobby steps the menus run
 #include "network/netmessage.h"
 
 class CUnit;

@@ -249,6 +249,30 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 	EXPECT_EQ(NetworkStateStarted, GetState());
 }
 
+// The server may start as soon as a client's ready flag reached it, while that client
+// still fetches the options its change brought: the final host list takes it in.
+TEST_F(LobbyTest, AClientStillFetchingTheOptionsTakesTheFinalHostList)
+{
+	FakePeer server(27306);
+	ConnectClient(27305, server, 27306);
+	SyncClient(27305, server);
+	LocalSetupState.Ready[2] = 1;
+	ClientFrame();
+	CSetupMessage state = FromServer(SetupState);
+	state.State.Ready[2] = 1;
+	server.SendSetup(27305, state);
+	Pump();
+	ASSERT_EQ(NetworkStateAsync, GetState());
+	CSetupMessage config = FromServer(SetupConfig);
+	config.HostsCount = 2;
+	config.Hosts[0].PlyNr = 1;
+	config.Hosts[1].PlyNr = 0;
+	server.SendSetup(27305, config);
+	Pump();
+	EXPECT_EQ(NetworkStateGoAhead, GetState());
+	EXPECT_EQ(1, NetworkLocalPlayer);
+}
+
 TEST_F(LobbyTest, EveryRefusalOfTheServerEndsTheClientInItsState)
 {
 	CSetupMessage oldEngine = FromServer(SetupEngineMismatch);

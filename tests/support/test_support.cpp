@@ -106,7 +106,7 @@ bool IsDirectory(const std::string &path)
 }
 
 RunResult RunProgram(const std::string &program, const std::map<std::string, std::string> &env,
-                     int timeoutSeconds)
+                     int timeoutSeconds, std::atomic<int> *startedPid)
 {
 	std::vector<std::string> envStrings;
 	for (char **e = environ; *e; ++e) {
@@ -126,7 +126,8 @@ RunResult RunProgram(const std::string &program, const std::map<std::string, std
 	envp.push_back(nullptr);
 
 	int outPipe[2], errPipe[2];
-	if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+	// Close-on-exec, so that a program started beside another does not hold its pipes open.
+	if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
 		throw std::runtime_error("pipe failed");
 	}
 	pid_t pid = fork();
@@ -150,6 +151,9 @@ RunResult RunProgram(const std::string &program, const std::map<std::string, std
 	}
 	close(outPipe[1]);
 	close(errPipe[1]);
+	if (startedPid) {
+		*startedPid = pid;
+	}
 
 	RunResult result;
 	struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -210,7 +214,8 @@ void GameFolders::data(const std::string &relative, const std::string &content) 
 	WriteFile(data() + "/" + relative, content);
 }
 
-RunResult GameFolders::run(std::map<std::string, std::string> env, int timeoutSeconds) const
+RunResult GameFolders::run(std::map<std::string, std::string> env, int timeoutSeconds,
+                           std::atomic<int> *pid) const
 {
 	env.emplace("TARVENOTH_RESOURCE_DIR", resources.path());
 	env.emplace("XDG_DATA_HOME", home.path());
@@ -219,7 +224,7 @@ RunResult GameFolders::run(std::map<std::string, std::string> env, int timeoutSe
 	env.emplace("SDL_VIDEODRIVER", "dummy");
 	env.emplace("SDL_AUDIODRIVER", "dummy");
 	env.emplace("QT_QPA_PLATFORM", "offscreen");
-	return RunProgram(TARVENOTH_BINARY, env, timeoutSeconds);
+	return RunProgram(TARVENOTH_BINARY, env, timeoutSeconds, pid);
 }
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 // Helpers for the tests: temporary folders, small files, and running the game binary on a
 // data folder of the test's own.
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -43,8 +44,10 @@ struct RunResult
 
 // Runs build/tarvenoth with the given environment additions (they replace variables of the
 // same name) and a time limit in seconds, and collects its output.
+// When pid is given, the started program's process id is stored there (for a test that
+// runs programs side by side and ends one of them).
 RunResult RunProgram(const std::string &program, const std::map<std::string, std::string> &env,
-                     int timeoutSeconds = 60);
+                     int timeoutSeconds = 60, std::atomic<int> *pid = nullptr);
 
 // A private runtime folder under the given home, as Qt expects one.
 std::string RuntimeDir(const TempDir &home);
@@ -58,7 +61,8 @@ struct GameFolders
 	std::string user() const { return home / "Velmora/Korrindel/"; }
 	// Writes Data/<relative>.
 	void data(const std::string &relative, const std::string &content) const;
-	RunResult run(std::map<std::string, std::string> env = {}, int timeoutSeconds = 60) const;
+	RunResult run(std::map<std::string, std::string> env = {}, int timeoutSeconds = 60,
+	              std::atomic<int> *pid = nullptr) const;
 };
 
 } // namespace testing_support
