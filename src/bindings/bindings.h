@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include <guichan/exception.hpp>
+
 struct lua_State;
 
 // Registers the whole scripting interface into the state; returns 1.
@@ -20,9 +22,11 @@ namespace bindings {
 
 } // namespace bindings
 
-// The handlers that end the try block around every wrapped engine call. Lua's own errors
-// pass through untouched: they are not std::exception.
+// The handlers that end the try block around every wrapped engine call: a C++ exception or
+// one of the widget library's becomes a Lua error. Lua's own errors pass through untouched:
+// they are neither.
 #define TOLUA_ENGINE_CATCH \
-	catch (const std::exception &e) { bindings::RaiseException(tolua_S, e.what()); }
+	catch (const std::exception &e) { bindings::RaiseException(tolua_S, e.what()); } \
+	catch (const gcn::Exception &e) { bindings::RaiseException(tolua_S, e.getMessage().c_str()); }
 
 #endif

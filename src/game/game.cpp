@@ -493,6 +493,7 @@ void StartMap(const std::string &filename, bool clean)
 		fprintf(stderr, "StartMap: invalid map file name `%s'\n", filename.c_str());
 		return;
 	}
+	EnterGameContainer();
 	NetworkSetupMode = 0;
 	InterfaceState = 0; // normal: a game runs
 	if (clean) {
@@ -510,6 +511,7 @@ void StartMap(const std::string &filename, bool clean)
 
 	InterfaceState = 1; // back in the menus
 	SetDefaultTextColors("yellow", "white");
+	LeaveGameContainer();
 }
 
 void CleanGame()

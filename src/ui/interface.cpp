@@ -1,4 +1,5 @@
 #include "ui/interface.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 
@@ -56,9 +57,11 @@ void CUserInterface::Load()
 	}
 }
 
-// Placeholder until the widget layer brings the Lua action listeners: no button has one.
-void CallButtonCallback(const CUIButton &)
+void CallButtonCallback(const CUIButton &button)
 {
+	if (button.Callback) {
+		button.Callback->action("");
+	}
 }
 
 // Fits the map area's right and bottom edges to the map. The edges the scripts configured

@@ -3,6 +3,9 @@
 
 #include "video/font.h"
 
+#include <guichan/cliprectangle.hpp>
+#include <guichan/graphics.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -412,6 +415,25 @@ void CFont::DrawStringInArea(const std::string &text, int x, int y, int areaX, i
 	PopClipping();
 }
 
+int CFont::getStringIndexAt(const std::string &text, int x) const
+{
+	const size_t n = text.size();
+	for (size_t pos = 0; pos < n;) {
+		const size_t next = Utf8NextChar(text, pos);
+		if (getWidth(text.substr(0, next)) > x) {
+			return static_cast<int>(pos);
+		}
+		pos = next;
+	}
+	return static_cast<int>(n);
+}
+
+void CFont::drawString(gcn::Graphics *graphics, const std::string &text, int x, int y)
+{
+	const gcn::ClipRectangle &r = graphics->getCurrentClipArea();
+	DrawStringInArea(text, x, y, r.x, r.y, r.width, r.height, r.xOffset, r.yOffset);
+}
+
 CFontColor *CFontColor::New(const std::string &ident)
 {
 	auto it = FontColorMap.find(ident);
@@ -594,6 +616,58 @@ std::string FormatNumber(int number)
 	return out;
 }
 
+static bool IsContinuation(char c)
+{
+	return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+size_t Utf8NextChar(const std::string &text, size_t pos)
+{
+	const size_t n = text.size();
+	if (pos >= n) {
+		return n;
+	}
+	const unsigned char c = static_cast<unsigned char>(text[pos]);
+	size_t more = 0;
+	if ((c & 0xE0) == 0xC0) {
+		more = 1;
+	} else if ((c & 0xF0) == 0xE0) {
+		more = 2;
+	}
+	++pos;
+	while (more > 0 && pos < n && IsContinuation(text[pos])) {
+		++pos;
+		--more;
+	}
+	return pos;
+}
+
+size_t Utf8PrevChar(const std::string &text, size_t pos)
+{
+	pos = std::min(pos, text.size());
+	if (pos == 0) {
+		return 0;
+	}
+	// The lead byte is at most two continuation bytes back; when what lies there does not
+	// reach pos as one character, the byte before pos stands alone.
+	size_t k = pos - 1;
+	while (k > 0 && IsContinuation(text[k]) && pos - k < 3) {
+		--k;
+	}
+	return Utf8NextChar(text, k) == pos ? k : pos - 1;
+}
+
+size_t Utf8CharStart(const std::string &text, size_t pos)
+{
+	pos = std::min(pos, text.size());
+	size_t start = 0, p = 0;
+	while (p < pos) {
+		start = p;
+		p = Utf8NextChar(text, p);
+	}
+	return p == pos ? pos : start;
+}
+
 int GetHotKey(const std::string &caption)
 {
 	const char *s = caption.c_str();
@@ -716,20 +790,3 @@ int DrawTextCentered(int x, int y, CFont *font, const std::string &text)
 	DrawText(x - w / 2, y, font, text);
 	return w / 2;
 }
-
-// Stand-ins until the user-interface layer supplies the widget library's key conversion.
-namespace gcn {
-__attribute__((weak)) int keyValueOfSym(int sym)
-{
-	constexpr int EscapeKeyValue = 1016;
-	if (sym == 27) {
-		return EscapeKeyValue;
-	}
-	return sym > 0 && sym < 256 ? sym : 0;
-}
-
-__attribute__((weak)) int hotKeyFromName(const std::string &name)
-{
-	return keyValueOfSym(KeyCodeFromName(name));
-}
-} // namespace gcn

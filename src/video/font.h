@@ -19,23 +19,34 @@
 #include <string>
 #include <vector>
 
+#include <guichan/font.hpp>
+
 #include "video/graphic.h"
 
 // Colours in a font colour set (the recoloured palette entries 0 to 8).
 constexpr int MaxFontColors = 9;
 
-class CFont
+// A font is also the widget library's font: every menu widget measures and draws its texts
+// through it.
+class CFont : public gcn::Font
 {
 public:
 	explicit CFont(const std::string &ident) : Ident(ident) {}
 	// Releases the glyph sheet.
-	virtual ~CFont();
+	~CFont() override;
 	CFont(const CFont &) = delete;
 	CFont &operator=(const CFont &) = delete;
 
 	// The widget library's view of the font.
-	virtual int getWidth(const std::string &text) const { return Width(text); }
-	virtual int getHeight() const { return Height(); }
+	int getWidth(const std::string &text) const override { return Width(text); }
+	int getHeight() const override { return Height(); }
+	// The byte index of the character under pixel x of the text (the text length when the
+	// text is narrower). Characters are UTF-8 sequences of one to three bytes; a byte that
+	// starts no such sequence counts as a character of its own, so that a bad text from a
+	// script is measured instead of refused.
+	int getStringIndexAt(const std::string &text, int x) const override;
+	// Draws the text at (x, y) of the widget being drawn, clipped to its clip area.
+	void drawString(gcn::Graphics *graphics, const std::string &text, int x, int y) override;
 	// Draws for the widget library: the text at (x + xOffset, y + yOffset), clipped to the
 	// area (x, y, w, h) of the widget library's graphics object intersected with the screen.
 	void DrawStringInArea(const std::string &text, int x, int y, int areaX, int areaY, int areaW,
@@ -115,6 +126,16 @@ void ReloadFonts();
 // text or at a malformed sequence.
 bool DecodeUtf8Char(const std::string &text, size_t &pos, int &code);
 
+// Stepping through UTF-8 text by characters of one to three bytes, as text editing and
+// measuring do. A byte that starts no sequence, and a sequence cut short, count as a
+// character of their own, so that any text steps and nothing reads past its end.
+// The start of the character after the one at pos (the text length at the end).
+size_t Utf8NextChar(const std::string &text, size_t pos);
+// The start of the character before pos (0 at the start).
+size_t Utf8PrevChar(const std::string &text, size_t pos);
+// pos moved back to the start of the character it lies in, at most to the text length.
+size_t Utf8CharStart(const std::string &text, size_t pos);
+
 // The number with a "," between groups of three digits.
 void FormatNumber(int number, std::string &out);
 std::string FormatNumber(int number);
@@ -140,12 +161,11 @@ int DrawReverseNumberClip(int x, int y, CFont *font, int number);
 int DrawTextCentered(int x, int y, CFont *font, const std::string &text);
 
 namespace gcn {
-// The widget library's key value of a key name (the user-interface layer defines it; the
-// stand-in here converts the platform key of that name with keyValueOfSym).
+// The widget library's key value of a key name, 0 for an unknown name (ui/gcn_ext.cpp).
 int hotKeyFromName(const std::string &name);
 // The widget library's key value of a platform key pressed alone, without modifiers or a
-// character (the user-interface layer defines it; the stand-in here keeps the codes of the
-// keys below 256 and gives the escape key the library's value 1016, others 0).
+// character: special keys get the library's values (escape 1016), others keep their code
+// (ui/gcn_ext.cpp).
 int keyValueOfSym(int sym);
 }
 

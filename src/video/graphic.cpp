@@ -387,6 +387,45 @@ void CGraphic::ConvertToDisplayFormat()
 	}
 }
 
+// Pixel access for the widget library, on the image surface of any depth.
+static bool InSurface(const SDL_Surface *s, int x, int y)
+{
+	return s && x >= 0 && y >= 0 && x < s->w && y < s->h;
+}
+
+gcn::Color CGraphic::getPixel(int x, int y)
+{
+	if (!InSurface(Surface, x, y)) {
+		return gcn::Color(0, 0, 0, 0);
+	}
+	SurfaceLock lock(Surface);
+	Uint8 r, g, b, a;
+	SDL_GetRGBA(ReadPixel(PixelPtr(Surface, x, y), Surface->format->BytesPerPixel), Surface->format, &r, &g, &b, &a);
+	return gcn::Color(r, g, b, a);
+}
+
+void CGraphic::putPixel(int x, int y, const gcn::Color &color)
+{
+	if (!InSurface(Surface, x, y)) {
+		return;
+	}
+	SurfaceLock lock(Surface);
+	const Uint32 v = SDL_MapRGBA(Surface->format, Uint8(color.r), Uint8(color.g), Uint8(color.b), Uint8(color.a));
+	Uint8 *p = PixelPtr(Surface, x, y);
+	switch (Surface->format->BytesPerPixel) {
+		case 1: *p = Uint8(v); break;
+		case 2: *reinterpret_cast<Uint16 *>(p) = Uint16(v); break;
+		case 3:
+			if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+				p[0] = Uint8(v >> 16), p[1] = Uint8(v >> 8), p[2] = Uint8(v);
+			} else {
+				p[0] = Uint8(v), p[1] = Uint8(v >> 8), p[2] = Uint8(v >> 16);
+			}
+			break;
+		default: *reinterpret_cast<Uint32 *>(p) = v; break;
+	}
+}
+
 void CGraphic::Resize(int w, int h)
 {
 	if (!Surface || w <= 0 || h <= 0) {

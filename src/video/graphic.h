@@ -5,6 +5,9 @@
 // (numbered row by row from the top left) and shared through the graphics cache. In
 // OpenGL mode each loaded graphic is also uploaded as textures, cut into tiles of at most
 // GLMaxTextureSize and padded to powers of two. Drawing is in graphic_draw.cpp.
+//
+// A graphic is also the widget library's image, so that menu widgets show engine graphics;
+// the widget library sees the first frame (Width x Height at the top left).
 
 #include <list>
 #include <map>
@@ -12,6 +15,9 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+
+#include <guichan/color.hpp>
+#include <guichan/image.hpp>
 
 // A colour record filled by the scripts (font, bar and border colours).
 class CColor
@@ -26,17 +32,24 @@ public:
 	unsigned char A;
 };
 
-class CGraphic
+class CGraphic : public gcn::Image
 {
 public:
 	// A graphic outside the cache; use New or ForceNew for shared ones.
 	CGraphic() = default;
-	virtual ~CGraphic();
+	~CGraphic() override;
 	CGraphic(const CGraphic &) = delete;
 	CGraphic &operator=(const CGraphic &) = delete;
 
-	virtual int getWidth() const { return Width; }
-	virtual int getHeight() const { return Height; }
+	// The widget library's view of the graphic. Its images are freed through the cache
+	// (Free), never by the library, so free() does nothing; the pixel accessors read and
+	// write the image surface (a transparent black pixel outside it or while unloaded).
+	void free() override {}
+	int getWidth() const override { return Width; }
+	int getHeight() const override { return Height; }
+	gcn::Color getPixel(int x, int y) override;
+	void putPixel(int x, int y, const gcn::Color &color) override;
+	void convertToDisplayFormat() override { ConvertToDisplayFormat(); }
 	virtual SDL_Surface *getSurface() const { return Surface; }
 
 	// The shared graphic of the file (one more reference), or a new one not yet loaded;
