@@ -14,6 +14,7 @@
 #include <guichan/widgets/button.hpp>
 
 #include "tarvenoth/script.h"
+#include "video/font.h"
 #include "video/keys.h"
 
 // ---------------------------------------------------------------------------------------
@@ -63,6 +64,11 @@ int EngineSDLInput::KeyValueOfSym(int sym)
 	static KeyConverter *converter = new KeyConverter;
 	const int value = converter->convert(sym);
 	return value == -1 ? sym : value;
+}
+
+int gcn::keyValueOfSym(int sym)
+{
+	return sym <= 0 ? 0 : EngineSDLInput::KeyValueOfSym(sym);
 }
 
 int gcn::hotKeyFromName(const std::string &name)

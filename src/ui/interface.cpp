@@ -1,11 +1,11 @@
 #include "ui/interface.h"
-#include "ui/widgets.h"
 
 #include <algorithm>
 
 #include "map/map.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/title.h"
+#include "ui/widgets.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
 #include "video/video.h"
