@@ -22,6 +22,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless runs of a real window and OpenGL
   xvfb xauth x11-utils mesa-utils
+  # input events into the real window of the end-to-end tests
+  xdotool
 )
 
 SUDO=""

@@ -5,10 +5,12 @@
 
 Each icon shows its unit type as the sprite sheet draws it (a unit facing south, a building
 in its first frame), cut to its outline, scaled into the icon and set on a plate of dark
-basalt with a warm glow, so that the icons match the sprites when the sprites change. Run
+basalt with a warm glow, so that the icons match the sprites when the sprites change. The
+command icons of the button panel are symbols of glowing ash drawn on the same plate. Run
 this after make-demo-media.py; the results are kept in Data/graphics/icons/ (the build does
 not run this script). Data/scripts/icons.lua names the icons.
 """
+import math
 import os
 import struct
 import sys
@@ -206,11 +208,101 @@ def make_icon(data_dir, name, sheet, size, column):
     return path
 
 
+# ---------------------------------------------------------------------------------------
+# Command symbols
+# ---------------------------------------------------------------------------------------
+
+INK = (255, 196, 96)
+INK_DARK = (90, 34, 12)
+
+
+def _segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def _polygon(px, py, poly):
+    inside = False
+    for i in range(len(poly)):
+        (x1, y1), (x2, y2) = poly[i], poly[i - 1]
+        if (y1 > py) != (y2 > py) and px < x1 + (py - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def draw_symbol(pixels, shapes):
+    """Shapes: ("line", width, points...), ("fill", points), ("ring", cx, cy, r, width).
+    Each is drawn in glowing ash with a dark outline one pixel wider."""
+    def coverage(x, y, grow):
+        for shape in shapes:
+            kind = shape[0]
+            if kind == "line":
+                width, points = shape[1], shape[2:]
+                for a, b in zip(points, points[1:]):
+                    if _segment_distance(x, y, a[0], a[1], b[0], b[1]) <= width / 2 + grow:
+                        return True
+            elif kind == "fill":
+                if _polygon(x, y, shape[1]):
+                    return True
+                if grow and any(_segment_distance(x, y, a[0], a[1], b[0], b[1]) <= grow
+                                for a, b in zip(shape[1], shape[1][1:] + shape[1][:1])):
+                    return True
+            elif kind == "ring":
+                _, cx, cy, r, width = shape
+                if abs(math.hypot(x - cx, y - cy) - r) <= width / 2 + grow:
+                    return True
+        return False
+
+    for y in range(1, ICON_H - 1):
+        for x in range(1, ICON_W - 1):
+            px, py = x + 0.5, y + 0.5
+            if coverage(px, py, 0):
+                pixels[y][x] = _mix(INK, (255, 240, 200), max(0.0, 1 - y / ICON_H))
+            elif coverage(px, py, 1.2):
+                pixels[y][x] = INK_DARK
+    return pixels
+
+
+def _arrow(x1, y1, x2, y2, head=6):
+    angle = math.atan2(y2 - y1, x2 - x1)
+    left = (x2 - head * math.cos(angle - 0.6), y2 - head * math.sin(angle - 0.6))
+    right = (x2 - head * math.cos(angle + 0.6), y2 - head * math.sin(angle + 0.6))
+    return [("line", 3, (x1, y1), (x2, y2)), ("fill", [(x2, y2), left, right])]
+
+
+# (icon name, shapes) in the icon's 46 x 38 pixels
+SYMBOLS = [
+    ("icon-move", _arrow(10, 28, 34, 10, 9)),
+    ("icon-stop", [("fill", [(16, 8), (30, 8), (37, 15), (37, 25), (30, 32), (16, 32), (9, 25), (9, 15)])]),
+    ("icon-attack", [("line", 3, (12, 30), (34, 8)), ("line", 3, (12, 8), (34, 30)),
+                     ("line", 5, (10, 32), (14, 28)), ("line", 5, (36, 32), (32, 28))]),
+    ("icon-patrol", _arrow(10, 14, 36, 14, 7) + _arrow(36, 26, 10, 26, 7)),
+    ("icon-stand-ground", [("fill", [(15, 8), (31, 8), (31, 20), (23, 32), (15, 20)])]),
+    ("icon-attack-ground", [("ring", 23, 19, 11, 3), ("line", 2, (23, 4), (23, 34)),
+                            ("line", 2, (8, 19), (38, 19))]),
+    ("icon-harvest", [("line", 3, (12, 32), (30, 10)), ("fill", [(24, 6), (38, 12), (32, 16)])]),
+    ("icon-repair", [("line", 4, (12, 30), (28, 14)), ("ring", 31, 11, 5, 3)]),
+    ("icon-build", [("fill", [(10, 32), (10, 18), (23, 8), (36, 18), (36, 32)])]),
+    ("icon-cancel", [("ring", 23, 19, 12, 3), ("line", 3, (15, 27), (31, 11))]),
+]
+
+
+def make_symbol(data_dir, name, shapes):
+    pixels = draw_symbol(plate(), shapes)
+    path = os.path.join(data_dir, "graphics", "icons", name + ".png")
+    write_rgb_png(path, ICON_W, ICON_H, pixels)
+    return path
+
+
 def main():
     data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "Data")
     for name, sheet, size, column in ICONS:
         print(make_icon(data_dir, name, sheet, size, column))
+    for name, shapes in SYMBOLS:
+        print(make_symbol(data_dir, name, shapes))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the cursors and the title picture of the Korrindel demo game as PNG files.
+"""Draws the cursors, the interface pictures and the title picture of the Korrindel demo game
+as PNG files.
 
 Korrindel is a waste of ash and cooled lava under a smouldering sky. The cursors are small
 shapes of basalt and glowing ember; the title picture shows the ember wastes at dusk: a dark
@@ -7,10 +8,11 @@ sky that glows towards the horizon, ridges of ash in layers, a lava crack and dr
 
     python3 tools/make-demo-ui-media.py [Data folder]
 
-The results are kept in Data/graphics/ui/cursor-*.png and Data/graphics/title/ (the build
-does not run this script); Data/scripts/ui.lua defines the cursors with the same frame
-sizes, hot spots and frame counts as CURSORS below. All images are RGBA; fully transparent
-pixels are left out of the cursor. Run it again after changing a drawing.
+The results are kept in Data/graphics/ui/ and Data/graphics/title/ (the build does not run
+this script); Data/scripts/ui.lua defines the cursors with the same frame sizes, hot spots
+and frame counts as CURSORS below, and the menu button and the pie menu with the sizes of
+their pictures. All images are RGBA; fully transparent pixels are left out of a cursor.
+Run it again after changing a drawing.
 """
 import math
 import os
@@ -100,19 +102,63 @@ def cursor_point(x, y, frame):
     return mix(GLOW, BASALT, 0.3 + (x + y) / 30.0 * 0.7) + (255,)
 
 
-def cursor_target(x, y, frame):
-    """A ring of embers around a cross; the ring's bright arc turns with the frames."""
+def target_cursor(hot, glow):
+    """A ring around a cross whose bright arc turns with the frames, in the given colours:
+    amber over open ground, green over an own or allied unit, red over a foe."""
+    def draw(x, y, frame):
+        cx, cy = 15.5, 15.5
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        if 10.5 <= r <= 13.5:
+            angle = (math.atan2(dy, dx) / (2 * math.pi) + 1.0) % 1.0
+            turn = (angle - frame / 4.0) % 1.0
+            heat = max(0.0, 1.0 - turn * 2.5)
+            return mix(BASALT, glow, 0.25 + heat * 0.75) + (255,)
+        if (abs(dx) < 1 and 4 <= abs(dy) <= 8) or (abs(dy) < 1 and 4 <= abs(dx) <= 8):
+            return hot + (255,)
+        if r < 1.5:
+            return glow + (255,)
+        return CLEAR
+    return draw
+
+
+cursor_yellow_hair = target_cursor(EMBER, GLOW)
+cursor_green_hair = target_cursor((80, 200, 60), (190, 255, 150))
+cursor_red_hair = target_cursor((200, 30, 20), (255, 120, 90))
+
+
+def arrow_shape(angle):
+    """An arrow head of basalt with a glowing edge pointing away from the centre at the angle
+    (0 east, counter-clockwise in screen terms), its tip at the cursor's edge."""
     cx, cy = 15.5, 15.5
-    dx, dy = x - cx, y - cy
-    r = math.hypot(dx, dy)
-    if 10.5 <= r <= 13.5:
-        angle = (math.atan2(dy, dx) / (2 * math.pi) + 1.0) % 1.0
-        turn = (angle - frame / 4.0) % 1.0
-        heat = max(0.0, 1.0 - turn * 2.5)
-        return mix(BASALT, GLOW, 0.25 + heat * 0.75) + (255,)
-    if (abs(dx) < 1 and 4 <= abs(dy) <= 8) or (abs(dy) < 1 and 4 <= abs(dx) <= 8):
-        return EMBER + (255,)
-    if r < 1.5:
+    ca, sa = math.cos(angle), -math.sin(angle)
+    tip = (cx + ca * 14, cy + sa * 14)
+    back = (cx - ca * 2, cy - sa * 2)
+    side = (-sa * 9, ca * 9)
+    return [tip, (back[0] + side[0], back[1] + side[1]), (cx + ca * 3, cy + sa * 3),
+            (back[0] - side[0], back[1] - side[1])]
+
+
+def arrow_cursor(angle):
+    poly = arrow_shape(angle)
+
+    def draw(x, y, frame):
+        near = [inside(poly, x + dx, y + dy) for dx, dy in ((-1, 0), (0, -1), (1, 0), (0, 1))]
+        if not inside(poly, x, y):
+            return (12, 8, 10, 255) if any(near) else CLEAR
+        if not all(near):
+            return EMBER + (255,)
+        return mix(GLOW, BASALT, 0.45) + (255,)
+    return draw
+
+
+def cursor_scroll(x, y, frame):
+    """Four small arrow heads around a glowing core: the map follows the drag."""
+    for angle in (0, math.pi / 2, math.pi, 3 * math.pi / 2):
+        poly = [(p[0] * 0.7 + 15.5 * 0.3, p[1] * 0.7 + 15.5 * 0.3) for p in arrow_shape(angle)]
+        if inside(poly, x, y):
+            return EMBER + (255,)
+    if math.hypot(x - 15.5, y - 15.5) < 3:
         return GLOW + (255,)
     return CLEAR
 
@@ -140,13 +186,64 @@ def cursor_cross(x, y, frame):
     return CLEAR
 
 
+def _edge_hot(angle):
+    """The hot spot of an edge arrow: its tip."""
+    return (int(round(15.5 + math.cos(angle) * 14)), int(round(15.5 - math.sin(angle) * 14)))
+
+
+# The eight edge arrows: name suffix and direction.
+ARROWS = [("e", 0), ("ne", 1), ("n", 2), ("nw", 3), ("w", 4), ("sw", 5), ("s", 6), ("se", 7)]
+
 # name, drawing, frame size, frames, hot spot (as Data/scripts/ui.lua defines them)
 CURSORS = [
     ("cursor-point", cursor_point, 32, 1, (1, 1)),
-    ("cursor-target", cursor_target, 32, 4, (15, 15)),
+    ("cursor-yellow-hair", cursor_yellow_hair, 32, 4, (15, 15)),
+    ("cursor-green-hair", cursor_green_hair, 32, 4, (15, 15)),
+    ("cursor-red-hair", cursor_red_hair, 32, 4, (15, 15)),
     ("cursor-glass", cursor_glass, 32, 1, (12, 12)),
     ("cursor-cross", cursor_cross, 32, 1, (15, 15)),
-]
+    ("cursor-scroll", cursor_scroll, 32, 1, (15, 15)),
+] + [("cursor-arrow-" + name, arrow_cursor(step * math.pi / 4), 32, 1, _edge_hot(step * math.pi / 4))
+     for name, step in ARROWS]
+
+
+# ---------------------------------------------------------------------------------------
+# The menu button and the pie menu
+# ---------------------------------------------------------------------------------------
+
+MENU_W, MENU_H = 128, 20
+
+
+def menu_button(x, y):
+    """Three states of the menu button stacked: resting, hovered, pressed. A basalt slab
+    with a bevel that glows warmer when hovered and sinks when pressed."""
+    state, y = divmod(y, MENU_H)
+    top, bottom = [((78, 62, 54), (34, 26, 26)), ((110, 72, 48), (48, 30, 24)),
+                   ((30, 22, 22), (70, 54, 46))][state]
+    c = mix(top, bottom, y / (MENU_H - 1))
+    light, dark = ((150, 120, 96), (14, 10, 10)) if state < 2 else ((14, 10, 10), (150, 120, 96))
+    if y == 0 or x == 0:
+        c = light
+    elif y == MENU_H - 1 or x == MENU_W - 1:
+        c = dark
+    if state == 1 and (y == 1 or y == MENU_H - 2) and 0 < x < MENU_W - 1:
+        c = mix(c, EMBER, 0.6)
+    return c + (255,)
+
+
+PIE_SIZE = 176
+
+
+def pie_menu(x, y):
+    """A translucent ring of dark ash behind the eight buttons of the pie menu, with a
+    glowing rim inside and out."""
+    c = PIE_SIZE / 2 - 0.5
+    r = math.hypot(x - c, y - c)
+    if 44 <= r <= 86:
+        if r < 46.5 or r > 83.5:
+            return EMBER + (200,)
+        return mix((40, 28, 26), (70, 40, 30), smooth_noise(x, y, 12, 4)) + (150,)
+    return CLEAR
 
 
 def write_cursor(folder, name, draw, size, frames):
@@ -209,6 +306,11 @@ def main():
     ui = os.path.join(data, "graphics", "ui")
     for name, draw, size, frames, _hot in CURSORS:
         write_cursor(ui, name, draw, size, frames)
+    old = os.path.join(ui, "cursor-target.png")
+    if os.path.exists(old):
+        os.remove(old)
+    write_png(os.path.join(ui, "button-menu.png"), MENU_W, MENU_H * 3, menu_button)
+    write_png(os.path.join(ui, "pie-menu.png"), PIE_SIZE, PIE_SIZE, pie_menu)
     write_png(os.path.join(data, "graphics", "title", "ember-wastes.png"), TITLE_W, TITLE_H, title_pixel)
 
 

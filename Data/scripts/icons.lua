@@ -1,5 +1,6 @@
---  Korrindel: the icons of the unit types, one picture of 46 x 38 pixels each (drawn by
---  tools/make-demo-icons.py). Loaded before the unit types are set up for a game.
+--  Korrindel: the icons of the unit types and of the commands, one picture of 46 x 38
+--  pixels each (drawn by tools/make-demo-icons.py). Loaded before the unit types are set up
+--  for a game.
 
 local function DefineIcon(ident, file)
 	local icon = CIcon:New(ident)
@@ -14,3 +15,9 @@ DefineIcon("icon-kiln-hall", "graphics/icons/icon-kiln-hall.png")
 DefineIcon("icon-sun-vane", "graphics/icons/icon-sun-vane.png")
 DefineIcon("icon-magma-tap", "graphics/icons/icon-magma-tap.png")
 DefineIcon("icon-magma-vent", "graphics/icons/icon-magma-vent.png")
+
+-- The commands of the button panel.
+for _, command in ipairs({"move", "stop", "attack", "patrol", "stand-ground", "attack-ground",
+		"harvest", "repair", "build", "cancel"}) do
+	DefineIcon("icon-" .. command, "graphics/icons/icon-" .. command .. ".png")
+end

@@ -52,6 +52,7 @@ Video.Depth = 32
 InitVideo()
 
 Load("scripts/ui.lua")
+Load("scripts/buttons.lua")
 
 if preferences.Language ~= "" then
 	SetTranslationsFiles("translations/engine-" .. preferences.Language .. ".po",

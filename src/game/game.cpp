@@ -462,12 +462,18 @@ void UpdateDisplay()
 			DrawCursor();
 		}
 		if (!BigMapMode) {
+			for (const CFiller &filler : UI.Fillers) {
+				if (filler.G) {
+					filler.G->DrawClip(filler.X, filler.Y);
+				}
+			}
 			DrawMenuButtonArea();
 			UI.Minimap.Draw();
 			if (UI.SelectedViewport) {
 				UI.Minimap.DrawViewportArea(UI.SelectedViewport->MapX, UI.SelectedViewport->MapY);
 			}
 			DrawInfoPanel();
+			UI.ButtonPanel.Draw();
 			DrawResources();
 			UI.StatusLine.Draw();
 		}

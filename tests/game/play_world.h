@@ -70,6 +70,7 @@ protected:
 
 		Video.Width = 640;
 		Video.Height = 480;
+		UI = CUserInterface();
 		UI.MapArea = CMapArea();
 		UI.MapArea.EndX = 639;
 		UI.MapArea.EndY = 479;
@@ -93,7 +94,7 @@ protected:
 		UI.NumViewports = 0;
 		UI.SelectedViewport = nullptr;
 		UI.MouseViewport = nullptr;
-		UI.PieMenu = CPieMenu();
+		UI = CUserInterface();
 		CleanButtons();
 		CleanGroups();
 		CleanSelections();

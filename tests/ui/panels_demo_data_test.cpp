@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "support/lua_test.h"
 #include "tarvenoth/script.h"
 #include "ui/icons.h"
@@ -30,8 +32,11 @@ TEST_F(PanelsScriptTest, TheDemoIconsLoadOneFrameEach)
 	ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/icons.lua"));
 	LoadIcons();
 	const char *const idents[] = {"icon-cinderhand", "icon-ashguard", "icon-emberlancer", "icon-kiln-hall",
-	                              "icon-sun-vane", "icon-magma-tap", "icon-magma-vent"};
-	EXPECT_EQ(7u, IconList.size());
+	                              "icon-sun-vane", "icon-magma-tap", "icon-magma-vent",
+	                              "icon-move", "icon-stop", "icon-attack", "icon-patrol",
+	                              "icon-stand-ground", "icon-attack-ground", "icon-harvest",
+	                              "icon-repair", "icon-build", "icon-cancel"};
+	EXPECT_EQ(std::size(idents), IconList.size());
 	for (const char *ident : idents) {
 		SCOPED_TRACE(ident);
 		const CIcon *icon = CIcon::Get(ident);

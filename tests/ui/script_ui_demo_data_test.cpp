@@ -1,4 +1,5 @@
-// The demo's interface script: its cursors and title screen load from the demo's own data.
+// The demo's interface script: its cursors, layout and title screen load from the demo's own
+// data.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
 #include "tarvenoth/title.h"
+#include "ui/interface.h"
 #include "video/cursor.h"
 #include "video/font.h"
 #include "video/graphic.h"
@@ -24,13 +26,20 @@ TEST(DemoInterface, CursorsAndTitleScreenLoadFromTheDemoData)
 	LoadFonts();
 	LoadCursors();
 
+	// Every cursor the interface shows is defined, loads and has its hot spot inside it.
+	UI.Load();
 	const struct {
-		const char *name;
+		const CCursorConfig *config;
 		int frames;
-	} cursors[] = {{"cursor-point", 1}, {"cursor-target", 4}, {"cursor-glass", 1}, {"cursor-cross", 1}};
+	} cursors[] = {
+		{&UI.PointCursor, 1}, {&UI.GlassCursor, 1}, {&UI.CrossCursor, 1}, {&UI.YellowHairCursor, 4},
+		{&UI.GreenHairCursor, 4}, {&UI.RedHairCursor, 4}, {&UI.ScrollCursor, 1}, {&UI.ArrowECursor, 1},
+		{&UI.ArrowNECursor, 1}, {&UI.ArrowNCursor, 1}, {&UI.ArrowNWCursor, 1}, {&UI.ArrowWCursor, 1},
+		{&UI.ArrowSWCursor, 1}, {&UI.ArrowSCursor, 1}, {&UI.ArrowSECursor, 1},
+	};
 	for (const auto &c : cursors) {
-		SCOPED_TRACE(c.name);
-		CCursor *cursor = CursorByIdent(c.name);
+		SCOPED_TRACE(c.config->Name);
+		const CCursor *cursor = c.config->Cursor;
 		ASSERT_NE(cursor, nullptr);
 		ASSERT_NE(cursor->G, nullptr);
 		EXPECT_NE(cursor->G->Surface, nullptr);
@@ -56,6 +65,9 @@ TEST(DemoInterface, CursorsAndTitleScreenLoadFromTheDemoData)
 
 	FreeTitleScreens();
 	CleanCursors();
+	// The layout is the program's: the other tests start from a fresh one.
+	CleanUserInterface();
+	UI = CUserInterface();
 	lua_close(Lua);
 	Lua = nullptr;
 }
