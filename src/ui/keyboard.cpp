@@ -234,9 +234,7 @@ static void CompleteName()
 	}
 }
 
-// The chat message as it is sent: the player's colour and name before the text, the text
-// cut at a whole character and never inside a doubled tilde, so that the message fits.
-static std::string FormatChatMessage(const std::string &text)
+std::string ChatMessageText(const std::string &text)
 {
 	const std::string color = ThisPlayer ? PlayerColorNames[ThisPlayer->Index] : "";
 	const std::string name = ThisPlayer ? ThisPlayer->Name : "";
@@ -278,7 +276,7 @@ static void EnterChatLine()
 		FastForwardCycle = uint32_t(atoi(text.c_str() + 4));
 	}
 	if (!text.empty()) {
-		SendChatMessage(FormatChatMessage(DoubleTildes(text)));
+		SendChatMessage(ChatMessageText(DoubleTildes(text)));
 	}
 	CloseChatInput();
 }

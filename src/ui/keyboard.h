@@ -41,6 +41,10 @@ bool HandleKeyModifiersUp(unsigned key, unsigned keychar);
 bool HandleChatInputKey(int ch);
 // Shows the chat line in the status line, by its end when it is too wide.
 void ShowChatInput();
+// A chat line as it is sent to the other players: "~colour~<name~> " before the text (whose
+// tildes are doubled), at most 119 bytes, the text cut at a whole character and never inside
+// a doubled tilde.
+std::string ChatMessageText(const std::string &text);
 
 // Writes the screen to the first free "screen01.png" .. "screen99.png" of the working
 // directory (the 99th when all are taken) and returns the name.

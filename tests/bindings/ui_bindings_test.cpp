@@ -51,7 +51,8 @@ TEST_F(UiBindingsTest, TheInterfaceStartsWithItsDefaults)
 		{"return tostring(UI.SingleSelectedButton)", "nil"},
 		{"return UI.MenuButton.X .. ',' .. UI.MenuButton.Y .. tostring(UI.MenuButton.Style)", "0,0nil"},
 		{"return tostring(GetMouseScroll()) .. tostring(GetKeyScroll())", "falsefalse"},
-		{"local b = CUIButton() return b.X .. b.Y .. '[' .. b.Text .. ']' .. tostring(b.Style)", "00[]nil"},
+		{"local b = CUIButton() return b.X .. b.Y .. '[' .. b.Text .. ']' .. tostring(b.Style) .. tostring(b.Callback)",
+		 "00[]nilnil"},
 		{"return NoButton .. LeftButton .. MiddleButton .. RightButton .. UpButton .. DownButton", "02481632"},
 	};
 	for (const LuaCase &c : cases) {
@@ -116,6 +117,14 @@ TEST_F(UiBindingsTest, ListsRefuseIndexesOutsideThemAndStringListsWork)
 	EXPECT_EQ("2", Eval("return UI.Fillers:size()"));
 	Eval("UI.Fillers:pop_back() UI.Fillers:clear()");
 	EXPECT_TRUE(UI.Fillers.empty());
+}
+
+TEST_F(UiBindingsTest, ButtonCallbacksStayReferencedAndNeedAFunction)
+{
+	Eval("b = CUIButton() CUIButton.SetCallback(b, function() end) CUIButton.SetCallback(b, function() end)");
+	EXPECT_EQ("2", Eval("return #_uiButtonCallbacks")) << "both listeners stay referenced";
+	EXPECT_EQ("true", Eval("return tostring(b.Callback == _uiButtonCallbacks[2])"));
+	EXPECT_NE(std::string::npos, ErrorOf("LuaActionListener(3)").find("Argument isn't a function"));
 }
 
 TEST_F(UiBindingsTest, SetRadiusFillsTheRingFromScripts)

@@ -13,35 +13,18 @@
 
 #include <SDL.h>
 
-#include "game/play_world.h"
-#include "video/font.h"
-#include "video/font_test_sheet.h"
-#include "video/graphic_test_screen.h"
+#include "ui/play_screen.h"
 
 namespace {
 
 using Units = std::vector<CUnit *>;
 
-class KeyboardTest : public PlayWorldTest
+class KeyboardTest : public PlayScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		PlayWorldTest::SetUp();
-		ASSERT_NE(graphic_test::OpenScreen(640, 480, 32, false), nullptr);
-		// Every glyph is one pixel of ink and one of spacing: 2 pixels a character.
-		std::map<int, std::vector<std::string>> glyphs;
-		for (int cell = 0; cell < 16 * 14; ++cell) {
-			glyphs[cell] = {"1", "1", "1"};
-		}
-		ASSERT_TRUE(font_test::WriteSheet(dir / "font.png", 2, 3, 16, 14, glyphs));
-		CFont::New("game", CGraphic::New(dir / "font.png", 2, 3));
-		CFont::New("small", CGraphic::New(dir / "font.png", 2, 3));
-		font_test::DefineColor("yellow", 250, 250, 0);
-		font_test::DefineColor("white", 255, 255, 200);
-		LoadFonts();
-		UI.StatusLine.Font = GameFont;
-		UI.StatusLine.Width = 400;
+		PlayScreenTest::SetUp();
 		GameRunning = true;
 		savedSpeed = VideoSyncSpeed;
 		savedGroupKeys = GroupKeys;
@@ -57,12 +40,10 @@ protected:
 		KeyScrollBits = 0;
 		BigMapMode = false;
 		UI.Minimap.WithTerrain = false;
-		UI.StatusLine.Font = nullptr;
 		ChatInput.clear();
 		lua_pushnil(Lua);
 		lua_setglobal(Lua, "HandleCommandKey");
-		CleanFonts();
-		PlayWorldTest::TearDown();
+		PlayScreenTest::TearDown();
 	}
 
 	// A key pressed and released, with the modifiers given held around it.
@@ -83,7 +64,6 @@ protected:
 		}
 	}
 
-	testing_support::TempDir dir;
 	unsigned now = 500000;
 	int savedSpeed = 100;
 	std::string savedGroupKeys;
@@ -392,6 +372,33 @@ TEST_F(KeyboardTest, TheChatLineShowsItsEndWithoutSplittingACharacterOrATildePai
 		EXPECT_EQ(c.Shown, UI.StatusLine.Get()) << c.Chars;
 		Key(SDLK_ESCAPE, 27);
 	}
+}
+
+TEST_F(KeyboardTest, ASentChatLineIsCutToFitAtAWholeCharacter)
+{
+	ThisPlayer = &Players[0];
+	PlayerColorNames[0] = "red";
+	Players[0].SetName("Alice");
+	EXPECT_EQ("~red~<Alice~> hi ~~ there", ChatMessageText("hi ~~ there"));
+
+	Players[0].SetName(std::string(32, 'n'));
+	const std::string head = "~red~<" + std::string(32, 'n') + "~> ";
+	struct Case
+	{
+		std::string Text, Sent;
+	} cases[] = {
+		// 79 bytes of text after a head of 41 bytes: one byte too many.
+		{std::string(79, 'x'), std::string(78, 'x')},
+		{std::string(77, 'x') + "\xC3\xA9", std::string(77, 'x')},
+		{std::string(77, 'x') + "~~", std::string(77, 'x')},
+		{std::string(76, 'x') + "~~~", std::string(76, 'x') + "~~"},
+	};
+	for (const Case &c : cases) {
+		const std::string sent = ChatMessageText(c.Text);
+		EXPECT_EQ(head + c.Sent, sent) << c.Text;
+		EXPECT_LE(sent.size(), 119u);
+	}
+	Players[0].SetName("Alice");
 }
 
 TEST_F(KeyboardTest, TabCompletesTheNameOfAPersonPlayer)

@@ -385,11 +385,15 @@ TEST_F(MouseTest, TheMenuButtonPausesOnAReleaseOverIt)
 	Release(1);
 	EXPECT_FALSE(GameMenuButtonClicked);
 	EXPECT_FALSE(GamePaused) << "released outside the button";
+	EXPECT_EQ(UI.PointCursor.Cursor, GameCursor);
+	Eval("menuCalls = 0 CUIButton.SetCallback(UI.MenuButton, function() menuCalls = menuCalls + 1 end)");
 	Move(510, 5);
 	Press(1);
 	Release(1);
 	EXPECT_TRUE(GamePaused);
 	EXPECT_EQ("Game Paused", UI.StatusLine.Get());
+	EXPECT_EQ("1", Eval("return menuCalls")) << "the release calls the button's listener";
+	UI.MenuButton.Callback = nullptr;
 	UI.MenuButton.X = -1;
 	UI.MenuButton.Style = nullptr;
 }
