@@ -84,7 +84,8 @@ protected:
 	// Hands every waiting datagram to the engine, as the frame wait does.
 	void Pump()
 	{
-		while (SocketWaitReadable(NetworkSocket, 30) == 1) {
+		// The first datagram may take a while on a busy machine; the rest follow at once.
+		for (int wait = 300; SocketWaitReadable(NetworkSocket, wait) == 1; wait = 30) {
 			ReceiveNetworkPacket();
 		}
 	}

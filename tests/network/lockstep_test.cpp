@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "game/selection.h"
 #include "orders/commands.h"
 
 namespace {
@@ -438,6 +439,53 @@ TEST_F(LockStepTest, ASelectionReachesOnlyTeamMatesInPacketsOf36)
 	EXPECT_EQ(26u, sent[0].size());
 	EXPECT_EQ(5, sent[0][0]);
 	EXPECT_EQ(Hex({0, 0, 0, 0, 0, 0}), Hex({sent[0].begin() + 20, sent[0].end()}));
+}
+
+// A team-mate's selection is shown as far as its packet holds unit numbers that name
+// units; an ally's is not.
+TEST_F(LockStepTest, ATeamMatesSelectionShowsTheUnitsThatExist)
+{
+	Start(27205, {27206, 27207});
+	InitSelections();
+	Players[3].Team = Players[Local].Team;
+	std::vector<CUnit *> units;
+	for (int i = 0; i < 6; ++i) {
+		units.push_back(&Place("unit-worker", 2 + i, 2, 3));
+	}
+	const auto slot = [&](int i) { return Be(units[size_t(i)]->Slot); };
+	const auto four = [&](int a, int b, int c, int d) {
+		std::vector<uint8_t> m;
+		for (int i : {a, b, c, d}) {
+			const auto v = slot(i);
+			m.insert(m.end(), v.begin(), v.end());
+		}
+		return m;
+	};
+	// Five units, replacing: two messages.
+	std::vector<uint8_t> second = slot(4);
+	second.resize(8, 0);
+	PeerSends(0, 5, {MessageSelection, MessageSelection}, {four(0, 1, 2, 3), second});
+	Pump();
+	EXPECT_EQ(5, TeamNumSelected[3]);
+	// One more added; a count of 63 with one message reads that message only, and unit
+	// numbers beyond every unit are left out.
+	std::vector<uint8_t> added = slot(5);
+	added.insert(added.end(), {0xFF, 0xFE, 0x12, 0x34, 0xFF, 0xFF});
+	PeerSends(0, 0x40 | 63, {MessageSelection}, {added});
+	Pump();
+	EXPECT_EQ(6, TeamNumSelected[3]);
+	EXPECT_TRUE(units[5]->TeamSelected & (1u << 3));
+	// Removed again.
+	PeerSends(0, 0x80 | 1, {MessageSelection}, {four(0, 0, 0, 0)});
+	Pump();
+	EXPECT_EQ(5, TeamNumSelected[3]);
+	EXPECT_FALSE(units[0]->TeamSelected & (1u << 3));
+	// The second peer plays player 0, which is not in the local player's team.
+	PeerSends(1, 1, {MessageSelection}, {four(1, 1, 1, 1)});
+	Pump();
+	EXPECT_EQ(0, TeamNumSelected[0]);
+	ChangeTeamSelectedUnits(Players[3], nullptr, 0, 0);
+	CleanSelections();
 }
 
 } // namespace
