@@ -428,6 +428,11 @@ void ExitNetwork1()
 	if (NetworkSocket == -1) {
 		return;
 	}
+	// A server leaving its lobby tells the clients, which would otherwise wait for it.
+	if (NetworkSetupMode == 1) {
+		NetworkServerQuitLobby();
+	}
+	NetworkSetupMode = 0;
 	UdpClose(NetworkSocket);
 	ExitSockets();
 	NetworkSocket = -1;

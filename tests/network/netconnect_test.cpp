@@ -517,6 +517,9 @@ TEST_F(ServerLobbyTest, ClientsAreWelcomedIntoOpenSlotsAndTheEighthIsRefused)
 
 	// With two open slots only slot 1 takes a client.
 	ExitNetwork1();
+	for (auto &client : clients) {
+		client->Drain(); // the old lobby's end
+	}
 	StartServer(27340, 2);
 	EXPECT_EQ(SetupWelcome, Join(*clients[0], "Ysolde").SubType);
 	EXPECT_EQ(SetupGameFull, Join(*clients[1], "Brannoch").SubType);
@@ -593,6 +596,23 @@ TEST_F(ServerLobbyTest, SilentClientsArePingedThenDroppedAndLeavingOnesAreLetGo)
 	b.SendSetup(NetworkPort, FromClient(SetupSeeYou));
 	Pump();
 	EXPECT_EQ(0, Hosts[2].PlyNr);
+}
+
+TEST_F(ServerLobbyTest, AServerLeavingItsLobbyTellsTheClients)
+{
+	StartServer(27375, 8);
+	FakePeer a(27376), b(27377);
+	Join(a, "Ysolde");
+	Join(b, "Brannoch");
+	ExitNetwork1();
+	EXPECT_EQ(0, NetworkSetupMode);
+	for (FakePeer *client : {&a, &b}) {
+		int quits = 0;
+		while (auto m = client->ReceiveSetup(50)) {
+			quits += m->SubType == SetupServerQuit;
+		}
+		EXPECT_EQ(5, quits);
+	}
 }
 
 TEST_F(ServerLobbyTest, AWelcomeLostFortyEightTimesDropsTheSlotAfterTheNext)
