@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/game.h"
 #include "map/fog.h"
 #include "map/map.h"
 #include "orders/order.h"
@@ -35,54 +36,62 @@ constexpr unsigned NonOccupancyFlags = 0x8FFF;
 // A cost cache entry not computed in this search.
 constexpr int CostNotComputed = -5;
 constexpr uint8_t StartDirection = 8;
+// Plans a cycle may spend on units whose step was refused again.
+constexpr int MaxReplansPerCycle = 16;
 
 // One node per field, valid for the current search only when Generation matches; a
 // node of an older search reads as cleared (not visited, not in the goal, cost unknown).
+// The heuristic is not kept: it follows from the field and the goal point.
 struct Node {
-	int32_t CostFromStart;  // 0: not visited yet
-	int32_t CostToGoal;     // the heuristic
-	int32_t Cost;           // the cost cache of the field
 	uint32_t Generation;
+	int32_t Cost;           // the cost cache of the field
+	int32_t CostFromStart;  // 0: not visited yet
 	uint8_t Direction;      // heading by which the search entered; 8 at the start
 	uint8_t InGoal;
 	uint8_t InOpen;
 };
 
-// An open-set entry. The key orders the entries: a lower key is better (priority first,
-// then the node's heuristic, then its Manhattan distance to the goal point).
-struct OpenEntry {
-	uint64_t Key;
+// What an open-set entry stands for: the node and its field.
+struct OpenItem {
 	int32_t Node;
+	int16_t X;
+	int16_t Y;
 };
 
-// The open set: a sorted array whose best entry is the last one. Entries are placed by
-// the binary search of AStarAddNode, which fixes where equal entries go, so the array's
-// order is part of the search's result. The array is stored with free room on both of
-// its ends so that an insertion or removal moves the shorter side.
+// The open set: a sorted array whose best entry is the last one. An entry's key orders
+// it: a lower key is better (priority first, then the node's heuristic, then its
+// Manhattan distance to the goal point). Entries are placed by the binary search of
+// AStarAddNode, which fixes where equal entries go, so the array's order is part of the
+// search's result. The keys and the items are kept in two arrays (the search reads only
+// keys), each with free room on both of its ends so that an insertion or removal moves
+// the shorter side.
 class OpenSet
 {
 public:
 	void Init(int maxsize)
 	{
 		MaxSize = maxsize;
-		Storage.assign(static_cast<size_t>(maxsize) * 2 + 4, OpenEntry());
+		Keys.assign(static_cast<size_t>(maxsize) * 2 + 4, 0);
+		Items.assign(Keys.size(), OpenItem());
 		Clear();
 	}
 	void Free()
 	{
-		Storage.clear();
-		Storage.shrink_to_fit();
+		Keys.clear();
+		Keys.shrink_to_fit();
+		Items.clear();
+		Items.shrink_to_fit();
 		MaxSize = Begin = Size = Peak = 0;
 	}
 	void Clear()
 	{
-		Begin = AStarOpenSetOneSided ? 0 : static_cast<int>(Storage.size() / 2);
+		Begin = AStarOpenSetOneSided ? 0 : static_cast<int>(Keys.size() / 2);
 		Size = 0;
 	}
 	bool Empty() const { return Size == 0; }
 
 	// Adds an entry; false (with the internal-error message) when the set is full.
-	bool Add(uint64_t key, int node)
+	bool Add(uint64_t key, int node, int x, int y)
 	{
 		if (Size >= MaxSize - 1) {
 			std::fprintf(stderr, "A* internal error: raise Open Set Max Size (current value %d)\n", MaxSize);
@@ -91,41 +100,43 @@ public:
 		}
 		int lo = 0;
 		int hi = Size;
-		const OpenEntry *a = &Storage[Begin];
+		const uint64_t *keys = &Keys[Begin];
 		while (lo < hi) {
-			const int mid = (lo + hi) / 2;
-			if (key > a[mid].Key) {
-				hi = mid;  // worse: towards the front
-			} else if (key < a[mid].Key) {
-				lo = lo == mid ? mid + 1 : mid;
-			} else {
+			const int mid = (lo + hi) >> 1;
+			const uint64_t at = keys[mid];
+			if (at == key) {
 				lo = mid;
 				break;
 			}
+			// Worse entries go towards the front.
+			const bool worse = key > at;
+			hi = worse ? mid : hi;
+			lo = worse ? lo : (lo == mid ? mid + 1 : mid);
 		}
-		InsertAt(lo, OpenEntry{key, node});
+		InsertAt(lo, key, OpenItem{node, static_cast<int16_t>(x), static_cast<int16_t>(y)});
 		Peak = std::max(Peak, Size);
 		return true;
 	}
 
 	// Takes the best entry out.
-	int PopBest()
+	OpenItem PopBest()
 	{
 		--Size;
-		return Storage[Begin + Size].Node;
+		return Items[Begin + Size];
 	}
 
 	// Removes the node's entry, which has the given key.
 	void Remove(uint64_t key, int node)
 	{
-		OpenEntry *first = &Storage[Begin];
-		OpenEntry *last = first + Size;
+		const uint64_t *first = &Keys[Begin];
+		const uint64_t *last = first + Size;
 		// Keys do not increase along the array: the entries of this key form one block.
-		OpenEntry *from = std::partition_point(first, last, [key](const OpenEntry &e) { return e.Key > key; });
-		OpenEntry *to = std::partition_point(from, last, [key](const OpenEntry &e) { return e.Key == key; });
-		for (OpenEntry *e = from; e != to; ++e) {
-			if (e->Node == node) {
-				EraseAt(static_cast<int>(e - first));
+		const uint64_t *from = std::partition_point(first, last, [key](uint64_t k) { return k > key; });
+		const uint64_t *to = std::partition_point(from, last, [key](uint64_t k) { return k == key; });
+		for (const uint64_t *k = from; k != to; ++k) {
+			const int pos = static_cast<int>(k - first);
+			if (Items[Begin + pos].Node == node) {
+				EraseAt(pos);
 				return;
 			}
 		}
@@ -134,39 +145,52 @@ public:
 	int Peak = 0;
 
 private:
-	void InsertAt(int pos, const OpenEntry &entry)
+	template <class T>
+	static void Shift(std::vector<T> &v, int to, int from, int count)
+	{
+		std::memmove(&v[to], &v[from], sizeof(T) * count);
+	}
+
+	void InsertAt(int pos, uint64_t key, const OpenItem &item)
 	{
 		const bool front = !AStarOpenSetOneSided && pos < Size / 2;
-		if (front ? Begin == 0 : Begin + Size == static_cast<int>(Storage.size())) {
+		if (front ? Begin == 0 : Begin + Size == static_cast<int>(Keys.size())) {
 			Recentre();
 		}
 		if (front) {
-			std::memmove(&Storage[Begin - 1], &Storage[Begin], sizeof(OpenEntry) * pos);
+			Shift(Keys, Begin - 1, Begin, pos);
+			Shift(Items, Begin - 1, Begin, pos);
 			--Begin;
 		} else {
-			std::memmove(&Storage[Begin + pos + 1], &Storage[Begin + pos], sizeof(OpenEntry) * (Size - pos));
+			Shift(Keys, Begin + pos + 1, Begin + pos, Size - pos);
+			Shift(Items, Begin + pos + 1, Begin + pos, Size - pos);
 		}
-		Storage[Begin + pos] = entry;
+		Keys[Begin + pos] = key;
+		Items[Begin + pos] = item;
 		++Size;
 	}
 	void EraseAt(int pos)
 	{
 		if (!AStarOpenSetOneSided && pos < Size / 2) {
-			std::memmove(&Storage[Begin + 1], &Storage[Begin], sizeof(OpenEntry) * pos);
+			Shift(Keys, Begin + 1, Begin, pos);
+			Shift(Items, Begin + 1, Begin, pos);
 			++Begin;
 		} else {
-			std::memmove(&Storage[Begin + pos], &Storage[Begin + pos + 1], sizeof(OpenEntry) * (Size - pos - 1));
+			Shift(Keys, Begin + pos, Begin + pos + 1, Size - pos - 1);
+			Shift(Items, Begin + pos, Begin + pos + 1, Size - pos - 1);
 		}
 		--Size;
 	}
 	void Recentre()
 	{
-		const int begin = AStarOpenSetOneSided ? 0 : (static_cast<int>(Storage.size()) - Size) / 2;
-		std::memmove(&Storage[begin], &Storage[Begin], sizeof(OpenEntry) * Size);
+		const int begin = AStarOpenSetOneSided ? 0 : (static_cast<int>(Keys.size()) - Size) / 2;
+		Shift(Keys, begin, Begin, Size);
+		Shift(Items, begin, Begin, Size);
 		Begin = begin;
 	}
 
-	std::vector<OpenEntry> Storage;
+	std::vector<uint64_t> Keys;
+	std::vector<OpenItem> Items;
 	int MaxSize = 0;
 	int Begin = 0;
 	int Size = 0;
@@ -221,16 +245,14 @@ bool Fits(int x, int y, int tw, int th)
 	return x >= 0 && y >= 0 && x + tw <= AStar.Width && y + th <= AStar.Height;
 }
 
-int Chebyshev(int x, int y)
+// The open-set key of a field reached at the cost from the start.
+uint64_t OpenKey(int x, int y, int costfromstart)
 {
-	return std::max(std::abs(x - AStar.GoalX), std::abs(y - AStar.GoalY));
-}
-
-uint64_t OpenKey(int priority, int x, int y, int costtogoal)
-{
-	const int manhattan = std::abs(x - AStar.GoalX) + std::abs(y - AStar.GoalY);
-	return (static_cast<uint64_t>(priority) << 32) | (static_cast<uint64_t>(costtogoal) << 16)
-		| static_cast<uint64_t>(manhattan);
+	const int dx = std::abs(x - AStar.GoalX);
+	const int dy = std::abs(y - AStar.GoalY);
+	const int costtogoal = std::max(dx, dy);
+	return (static_cast<uint64_t>(costfromstart + costtogoal) << 32)
+		| (static_cast<uint64_t>(costtogoal) << 16) | static_cast<uint64_t>(dx + dy);
 }
 
 int CachedCost(int x, int y, const CUnit &unit)
@@ -454,8 +476,7 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 	Node &start = Touch(startIndex);
 	start.CostFromStart = 1;
 	start.Direction = StartDirection;
-	start.CostToGoal = Chebyshev(sx, sy);
-	if (!AStar.Open.Add(OpenKey(start.CostToGoal + 1, sx, sy, start.CostToGoal), startIndex)) {
+	if (!AStar.Open.Add(OpenKey(sx, sy, 1), startIndex, sx, sy)) {
 		return PathOpenSetFull;
 	}
 	start.InOpen = 1;
@@ -463,18 +484,23 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 		return PathAlreadyThere;
 	}
 
+	int offsets[8];
+	for (int heading = 0; heading < 8; ++heading) {
+		offsets[heading] = Heading2X[heading] + Heading2Y[heading] * width;
+	}
 	int goal = -1;
 	while (!AStar.Open.Empty()) {
-		const int index = AStar.Open.PopBest();
+		const OpenItem best = AStar.Open.PopBest();
 		++AStarStats.Expanded;
-		Node &node = AStar.Nodes[index];
+		Node &node = AStar.Nodes[best.Node];
 		node.InOpen = 0;
 		if (node.InGoal) {
-			goal = index;
+			goal = best.Node;
 			break;
 		}
-		const int x = index % width;
-		const int y = index / width;
+		const int x = best.X;
+		const int y = best.Y;
+		const int cost = node.CostFromStart;
 		// The field the node was entered from is not looked at again.
 		const int from = node.Direction < StartDirection ? (node.Direction + 4) & 7 : -1;
 		for (int heading = 0; heading < 8; ++heading) {
@@ -486,30 +512,29 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 			if (!Fits(nx, ny, tw, th)) {
 				continue;
 			}
-			const int cost = CachedCost(nx, ny, unit);
-			if (cost == -1) {
+			const int nindex = best.Node + offsets[heading];
+			Node &neighbour = Touch(nindex);
+			if (neighbour.Cost == CostNotComputed) {
+				neighbour.Cost = AStar.Cost(nx, ny, unit);
+			}
+			if (neighbour.Cost == -1) {
 				continue;
 			}
-			const int next = static_cast<int>(std::min<int64_t>(int64_t(node.CostFromStart) + cost + 1, MaxPathCost));
-			const int nindex = nx + ny * width;
-			Node &neighbour = AStar.Nodes[nindex];  // touched by CachedCost
+			const int next = static_cast<int>(std::min<int64_t>(int64_t(cost) + neighbour.Cost + 1, MaxPathCost));
 			if (neighbour.CostFromStart == 0) {
 				neighbour.CostFromStart = next;
 				neighbour.Direction = static_cast<uint8_t>(heading);
-				neighbour.CostToGoal = Chebyshev(nx, ny);
-				if (!AStar.Open.Add(OpenKey(neighbour.CostToGoal + next, nx, ny, neighbour.CostToGoal), nindex)) {
+				if (!AStar.Open.Add(OpenKey(nx, ny, next), nindex, nx, ny)) {
 					return PathOpenSetFull;
 				}
 				neighbour.InOpen = 1;
 			} else if (neighbour.CostFromStart > next) {
-				const uint64_t oldkey = OpenKey(neighbour.CostToGoal + neighbour.CostFromStart, nx, ny, neighbour.CostToGoal);
+				if (neighbour.InOpen) {
+					AStar.Open.Remove(OpenKey(nx, ny, neighbour.CostFromStart), nindex);
+				}
 				neighbour.CostFromStart = next;
 				neighbour.Direction = static_cast<uint8_t>(heading);
-				neighbour.CostToGoal = Chebyshev(nx, ny);
-				if (neighbour.InOpen) {
-					AStar.Open.Remove(oldkey, nindex);
-				}
-				if (!AStar.Open.Add(OpenKey(neighbour.CostToGoal + next, nx, ny, neighbour.CostToGoal), nindex)) {
+				if (!AStar.Open.Add(OpenKey(nx, ny, next), nindex, nx, ny)) {
 					return PathOpenSetFull;
 				}
 				neighbour.InOpen = 1;
@@ -559,7 +584,9 @@ int UnitMoveCost(int x, int y, const CUnit &unit)
 				return -1;
 			}
 			const CMapField &field = *Map.Field(fx, fy);
-			const bool known = AStarKnowUnseenTerrain || !unit.Player || IsFieldVisible(*unit.Player, fx, fy) != 0;
+			// Explored by the owner, or by a player it shares vision with both ways.
+			const bool known = AStarKnowUnseenTerrain || !unit.Player || field.Visible[unit.Player->Index] != 0
+				|| IsFieldVisible(*unit.Player, fx, fy) != 0;
 			if ((field.Flags & mask) && known) {
 				if (field.Flags & mask & NonOccupancyFlags) {
 					return -1;
@@ -592,6 +619,48 @@ int CostMoveTo(int x, int y, const CUnit &unit)
 	}
 	return CachedCost(x, y, unit);
 }
+
+namespace {
+
+// Whether the fields of the unit's footprint at (x, y) are barred to it only by units in
+// the middle of a step (which the path search prices as passable).
+bool OnlyWalkersInTheWay(const CUnit &unit, int x, int y)
+{
+	const CUnitType &type = *unit.Type;
+	const unsigned mask = static_cast<unsigned>(type.MovementMask);
+	for (int j = 0; j < type.TileHeight; ++j) {
+		for (int i = 0; i < type.TileWidth; ++i) {
+			if (!Map.IsOnMap(x + i, y + j)) {
+				return false;
+			}
+			const unsigned flags = Map.Field(x + i, y + j)->Flags & mask;
+			if (flags & NonOccupancyFlags) {
+				return false;
+			}
+			if (flags) {
+				const CUnit *there = UnitOnTile(x + i, y + j, type.UnitType);
+				if (there != &unit && (!there || !there->Moving)) {
+					return false;
+				}
+			}
+		}
+	}
+	return true;
+}
+
+// Plans after a refused step, per game cycle: true while this cycle has room for one more.
+bool TakeReplanShare()
+{
+	static unsigned cycle = 0;
+	static int used = 0;
+	if (cycle != GameCycle) {
+		cycle = GameCycle;
+		used = 0;
+	}
+	return used++ < MaxReplansPerCycle;
+}
+
+} // namespace
 
 int NewPath(CUnit &unit)
 {
@@ -663,10 +732,19 @@ int NextPathElement(CUnit &unit, int *dx, int *dy)
 	*dx = Heading2X[heading];
 	*dy = Heading2Y[heading];
 	if (!UnitTypeCanBeAt(*unit.Type, unit.X + *dx, unit.Y + *dy)) {
+		// The step is not taken, and the path still starts where the unit stands. A unit
+		// walking through the field is on its way out of it, and one that has just
+		// stopped there may go on soon: the same step is tried again after the wait. Once
+		// it is barred a second time in a row by anything but a walking unit, the path is
+		// planned again after the wait, as far as this cycle's share of such plans allows
+		// (in a crowd most units would plan at once, and most plans would be in vain).
+		const bool first = move.Fast == 0;
 		move.Fast = move.Fast ? move.Fast - 1 : 10;
-		// The step was not taken, so the rest of the path no longer starts where the unit
-		// stands: plan again after the wait.
-		move.Length = 0;
+		if (first || OnlyWalkersInTheWay(unit, unit.X + *dx, unit.Y + *dy) || !TakeReplanShare()) {
+			++move.Length;
+		} else {
+			move.Length = 0;
+		}
 		return 0;
 	}
 	move.Fast = 0;

@@ -139,7 +139,7 @@ TEST_F(MoveOrdersTest, AGoalThatCannotBeReachedAtAllEndsTheMoveOnceTheRangeOutgr
 	EXPECT_EQ(1, unit.X);
 }
 
-TEST_F(MoveOrdersTest, AStepIntoAStandingUnitWaitsTenCyclesThenGoesRound)
+TEST_F(MoveOrdersTest, AStepIntoAStandingUnitWaitsTriesAgainThenGoesRound)
 {
 	CUnit &unit = Place("unit-walker", 2, 5);
 	CommandMove(unit, 9, 5, true);
@@ -147,12 +147,14 @@ TEST_F(MoveOrdersTest, AStepIntoAStandingUnitWaitsTenCyclesThenGoesRound)
 	ASSERT_EQ(3, unit.X);
 	// Someone stops right in front of it.
 	Place("unit-walker", 4, 5, 1);
-	RunCycles(1);
-	EXPECT_EQ(3, unit.X);
-	EXPECT_EQ(10, unit.Wait);
-	RunCycles(10);
-	EXPECT_EQ(3, unit.X);
-	EXPECT_EQ(0, unit.Wait);
+	for (int attempt = 0; attempt < 2; ++attempt) {
+		RunCycles(1);
+		EXPECT_EQ(3, unit.X);
+		EXPECT_EQ(10, unit.Wait);
+		RunCycles(10);
+		EXPECT_EQ(3, unit.X);
+		EXPECT_EQ(0, unit.Wait);
+	}
 	RunCycles(1);
 	EXPECT_EQ(4, unit.X);
 	EXPECT_NE(5, unit.Y);  // round the other unit

@@ -250,7 +250,7 @@ TEST_F(AStarTest, AStoredPathOfTwentyEightStepsIsPlannedAgainWhenUsedUp)
 	EXPECT_EQ(searches + 3, AStarStats.Searches);
 }
 
-TEST_F(AStarTest, ABlockedStepWaitsAndIsPlannedAgain)
+TEST_F(AStarTest, ARefusedStepIsTriedAgainThenPlannedAnew)
 {
 	CUnit &unit = Place("unit-walker", 2, 5);
 	OrderMove(unit, 8, 5);
@@ -258,13 +258,19 @@ TEST_F(AStarTest, ABlockedStepWaitsAndIsPlannedAgain)
 	int dy;
 	ASSERT_EQ(6, NextPathElement(unit, &dx, &dy));
 	MoveUnitToTile(unit, 3, 5);
-	// Someone steps onto the next field of the path.
+	// Someone stops on the next field of the path.
 	Place("unit-walker", 4, 5, 1);
+	const uint64_t searches = AStarStats.Searches;
 	EXPECT_EQ(0, NextPathElement(unit, &dx, &dy));
 	EXPECT_EQ(3, unit.X);
 	EXPECT_EQ(10, unit.Data.Move.Fast);
-	// The untaken step is not lost: the next try plans from where the unit stands, round
-	// the one in the way, and arrives.
+	EXPECT_EQ(5, unit.Data.Move.Length);  // the step is kept for another try
+	// Refused again: the rest of the path is dropped, and planned anew from where the
+	// unit stands, round the one in the way.
+	EXPECT_EQ(0, NextPathElement(unit, &dx, &dy));
+	EXPECT_EQ(9, unit.Data.Move.Fast);
+	EXPECT_EQ(0, unit.Data.Move.Length);
+	EXPECT_EQ(searches, AStarStats.Searches);
 	int steps = 0;
 	for (int result; (result = NextPathElement(unit, &dx, &dy)) != PathAlreadyThere; ++steps) {
 		ASSERT_GT(result, 0);
@@ -275,6 +281,28 @@ TEST_F(AStarTest, ABlockedStepWaitsAndIsPlannedAgain)
 	EXPECT_EQ(5, unit.Y);
 	EXPECT_EQ(5, steps);
 	EXPECT_EQ(0, unit.Data.Move.Fast);
+}
+
+TEST_F(AStarTest, AStepRefusedByAWalkingUnitKeepsThePath)
+{
+	CUnit &unit = Place("unit-walker", 2, 5);
+	OrderMove(unit, 8, 5);
+	int dx;
+	int dy;
+	ASSERT_EQ(6, NextPathElement(unit, &dx, &dy));
+	MoveUnitToTile(unit, 3, 5);
+	CUnit &walker = Place("unit-walker", 4, 5, 1);
+	walker.Moving = 1;  // in the middle of a step through the field
+	const uint64_t searches = AStarStats.Searches;
+	for (int i = 0; i < 3; ++i) {
+		EXPECT_EQ(0, NextPathElement(unit, &dx, &dy));
+		EXPECT_EQ(5, unit.Data.Move.Length);
+	}
+	MoveUnitToTile(walker, 4, 9);
+	EXPECT_EQ(5, NextPathElement(unit, &dx, &dy));
+	EXPECT_EQ(1, dx);
+	EXPECT_EQ(0, dy);
+	EXPECT_EQ(searches, AStarStats.Searches);
 }
 
 TEST_F(AStarTest, AnOrderToAFieldTooFarRightOrDownIsMovedOntoTheMap)
