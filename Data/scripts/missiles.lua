@@ -12,11 +12,11 @@ DefineMissileType("missile-ladle", {Class = "missile-class-none"})
 -- Debris where an ember bolt strikes: a few glowing chunks fly off trailing ash smoke, and
 -- a puff rises from the spot. Particles are only seen on this screen; they change nothing
 -- in the game.
-local SmokePuff = CGraphic:New("graphics/particles/smoke-puff.png", 16, 16)
+EmberSmoke = CGraphic:New("graphics/particles/smoke-puff.png", 16, 16)
 
 function EmberDebris(x, y)
-	SmokePuff:Load()
-	local puff = GraphicAnimation(SmokePuff, 70)
+	EmberSmoke:Load()
+	local puff = GraphicAnimation(EmberSmoke, 70)
 	for i = 1, 3 do
 		ParticleManager:add(CChunkParticle:new(CPosition(x, y), puff))
 	end

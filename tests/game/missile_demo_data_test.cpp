@@ -10,6 +10,8 @@
 #include "support/test_support.h"
 #include "ui/interface.h"
 #include "unit/lua_definitions_fixture.h"
+#include "video/cursor.h"
+#include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"
 
@@ -25,6 +27,12 @@ protected:
 	void TearDown() override
 	{
 		CleanMissileTypes();
+		// The smoke of the debris is the scripts' own graphic.
+		Eval("if EmberSmoke then CGraphic:Free(EmberSmoke) end");
+		CleanCursors();
+		CleanUserInterface();
+		UI = CUserInterface();
+		CleanFonts();
 		LuaDefinitionsTest::TearDown();
 	}
 

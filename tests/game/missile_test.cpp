@@ -238,9 +238,11 @@ TEST_F(MissileWorldTest, SleepAndStartDelayHoldAMissileBack)
 	Cycles(2);
 	EXPECT_EQ(1, delayed->State & 1);
 	EXPECT_EQ(48, delayed->X);
-	Cycles(8);
+	Cycles(7);
 	EXPECT_EQ(16, idle->X) << "a type with Sleep 0 never acts";
-	EXPECT_EQ(1u, GlobalMissiles.size()) << "its time to live ran out";
+	Cycles(1);
+	ASSERT_EQ(1u, GlobalMissiles.size()) << "its time to live ran out";
+	EXPECT_EQ(delayed, GlobalMissiles[0]);
 }
 
 struct HeadingCase

@@ -238,15 +238,14 @@ TEST_F(ParticleTest, ScriptsMakeParticlesWhoseAnimationsAndThemselvesAreFreedOnc
 	     "a = GraphicAnimation(g, 20.7)\n"
 	     "ParticleManager:add(StaticParticle(p, a))\n"
 	     "ParticleManager:add(CChunkParticle(CPosition(10, 10), a))\n"
-	     "ParticleManager:add(StaticParticle:new(p, a))\n"
-	     "copy = a:clone()\n");
+	     "ParticleManager:add(StaticParticle:new(p, a))\n");
 	EXPECT_EQ("1", Eval("return px"));
 	EXPECT_EQ("-1", Eval("return py"));
 	EXPECT_EQ("2.5", Eval("return p.x"));
 	ASSERT_EQ(3u, ParticleManager.Queued().size());
 	EXPECT_FLOAT_EQ(2.5f, ParticleManager.Queued()[0]->Position.x) << "the position is copied";
 	// The collector may run any time now: the manager alone owns what it was given.
-	Eval("a = nil p = nil copy = nil collectgarbage('collect')");
+	Eval("a = nil p = nil collectgarbage('collect')");
 	Run(100, 10);
 	Eval("collectgarbage('collect')");
 	ParticleManager.clear();
@@ -255,11 +254,14 @@ TEST_F(ParticleTest, ScriptsMakeParticlesWhoseAnimationsAndThemselvesAreFreedOnc
 
 TEST_F(ParticleTest, AssigningTheManagerCopiesItsParticlesWithoutSharingThem)
 {
-	Eval("other = CParticleManager()\n"
-	     "other:add(StaticParticle:new(CPosition(5, 5), GraphicAnimation(CGraphic:New('x.png', 8, 8), 1000)))\n"
+	Eval("g = CGraphic:New('x.png', 8, 8)\n"
+	     "other = CParticleManager()\n"
+	     "other:add(StaticParticle:new(CPosition(5, 5), GraphicAnimation(g, 1000)))\n"
 	     "ParticleManager = other\n"
 	     "other = nil collectgarbage('collect')");
 	EXPECT_EQ(1u, ParticleManager.Queued().size());
 	Run(20, 10);
 	EXPECT_EQ(1u, ParticleManager.Particles().size());
+	ParticleManager.clear();
+	Eval("CGraphic:Free(g)");
 }
