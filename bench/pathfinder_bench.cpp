@@ -358,15 +358,10 @@ void BM_UnitsWalkingToFarFields(benchmark::State &state)
 		}
 		benchmark::DoNotOptimize(SyncHash);
 	}
-	int arrived = 0;
-	for (CUnit *unit : units) {
-		arrived += unit->X >= 98;
-	}
 	state.counters["first_ms"] = first;
 	state.counters["worst_ms"] = worst;
 	state.counters["astar_per_cycle"] = double(AStarStats.Searches - searches) / double(state.iterations());
 	state.counters["expanded_per_cycle"] = double(AStarStats.Expanded) / double(state.iterations());
-	state.counters["arrived"] = arrived;
 }
 
 BENCHMARK(BM_UnitsWalkingToFarFields)

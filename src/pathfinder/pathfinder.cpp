@@ -60,9 +60,9 @@ struct OpenItem {
 
 // The open set: a sorted array whose best entry is the last one. An entry's key orders
 // it: a lower key is better (priority first, then the node's heuristic, then its
-// Manhattan distance to the goal point). Entries are placed by the binary search of
-// AStarAddNode, which fixes where equal entries go, so the array's order is part of the
-// search's result. The keys and the items are kept in two arrays (the search reads only
+// Manhattan distance to the goal point). Entries are placed by a binary search that puts
+// a new entry before the first equal one it meets, so where equal entries go (and with
+// it the order of expansion and the path found) depends on that exact search. The keys and the items are kept in two arrays (the search reads only
 // keys), each with free room on both of its ends so that an insertion or removal moves
 // the shorter side.
 class OpenSet
