@@ -1,20 +1,47 @@
 --  Korrindel: the menu script.
 --
---  All menus live here. The engine runs this file after the start script; when it returns,
---  the program ends.
+--  The engine runs this file after the start script and the title screens. The menus live
+--  here and in scripts/menus/; a game, a replay or an editor started from a menu runs inside
+--  it and comes back to it. When the main menu ends, this file returns and the program ends.
+
+Load("scripts/menus/widgets.lua")
+Load("scripts/menus/game.lua")
+Load("scripts/menus/options.lua")
+Load("scripts/menus/singleplayer.lua")
+-- The menus of saved games, of network games and of the editor come with those parts of
+-- the program, each in a file of its own here, defining RunLoadGameMenu, RunSaveGameMenu,
+-- RunMultiPlayerMenu and RunEditorMenu; the main menu and the game menu offer each once it
+-- is defined.
+
+-- The volumes the player chose, once the program has sound.
+if SetEffectsVolume and SetMusicVolume then
+	SetEffectsVolume(preferences.EffectsVolume)
+	SetMusicVolume(preferences.MusicVolume)
+end
+
+function RunMainMenu()
+	local menu = KorrindelMenu()
+	menu:addLabel("Korrindel", 320, 36, Fonts.large, true)
+	menu:addLabel(_("The ember wastes"), 320, 68, Fonts.game, true)
+	local x, y = 220, 120
+	local function row(caption, key, action, enabled)
+		local button = menu:addButton(caption, key, x, y, action)
+		button:setEnabled(enabled ~= false)
+		y = y + 36
+	end
+	row(_("~!Single player game"), "s", function() RunSinglePlayerMenu() end)
+	row(_("~!Load game"), "l", function() RunLoadGameMenu() end, RunLoadGameMenu ~= nil)
+	row(_("~!Multiplayer game"), "m", function() RunMultiPlayerMenu() end, RunMultiPlayerMenu ~= nil)
+	row(_("Watch a ~!replay"), "r", function() RunReplayMenu() end)
+	row(_("Map ~!editor"), "e", function() RunEditorMenu() end, RunEditorMenu ~= nil)
+	row(_("~!Options"), "o", function() RunOptionsMenu(false) end)
+	row(_("~!Credits"), "c", function() RunCreditsMenu() end)
+	row(_("E~!xit"), "x", function() menu:stop() end)
+	menu:run()
+end
 
 print(_("Korrindel: the ember wastes await, ") .. GetLocalPlayerName() .. ".")
-
--- Until the menus exist, the program goes straight into the demo's one map; its triggers
--- end the game.
-StartMap("maps/ember-basin.smp")
-
-local results = {
-	[GameVictory] = _("Victory in the Ember Basin."),
-	[GameDefeat] = _("Defeat in the Ember Basin."),
-	[GameDraw] = _("The embers cool: a draw."),
-}
-print(results[GameResult] or _("The game has ended."))
+RunMainMenu()
 
 -- Keep the player's preferences for the next start.
 SavePreferences()

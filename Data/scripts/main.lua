@@ -22,6 +22,10 @@ preferences = {
 	PlayerName = "Wayfarer",
 	Language = "",
 	GameSpeed = 30,
+	UseOpenGL = false,
+	FullScreen = false,
+	EffectsVolume = 128,
+	MusicVolume = 128,
 }
 
 -- The player's own preferences, written by SavePreferences into the user folder.
@@ -43,11 +47,14 @@ end
 
 LoadUserPreferences()
 SetLocalPlayerName(preferences.PlayerName)
+SetGameSpeed(preferences.GameSpeed)
 
--- The screen: 640 x 480 in a window, 32 bits a pixel. It must exist before the fonts and
--- the cursors load.
+-- The screen: 640 x 480, 32 bits a pixel, in a window or full screen and drawn in software
+-- or with OpenGL as the options menu chose. It must exist before the fonts and the cursors
+-- load.
 SetVideoResolution(640, 480)
-SetVideoFullScreen(false)
+SetVideoFullScreen(preferences.FullScreen)
+UseOpenGL = preferences.UseOpenGL
 Video.Depth = 32
 InitVideo()
 

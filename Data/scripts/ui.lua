@@ -183,3 +183,7 @@ UI.PieMenu:SetRadius(64)
 SetGroupKeys("0123456789`")
 SetMouseScrollSpeedDefault(1)
 SetMouseScrollSpeedControl(3)
+
+-- The menu buttons open the game menu (scripts/menus/game.lua); F10 does the same.
+UI.MenuButton:SetCallback(function() RunGameMenu() end)
+UI.NetworkMenuButton:SetCallback(function() RunGameMenu() end)

@@ -526,6 +526,8 @@ ScrollingWidget::ScrollingWidget(int width, int height)
 	setContent(&container);
 	setScrollPolicy(SHOW_NEVER, SHOW_NEVER);
 	setDimension(gcn::Rectangle(0, 0, width, height));
+	// Credits scroll over whatever lies behind them.
+	setOpaque(false);
 }
 
 ScrollingWidget::~ScrollingWidget()

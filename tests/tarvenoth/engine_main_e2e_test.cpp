@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
@@ -195,17 +196,23 @@ TEST(EngineMain, SyncRandStartsFromItsFixedSeed)
 	EXPECT_EQ("34661\ntrue\nfalse\ttrue\n", r.out);
 }
 
-// The demo as the README's run command starts it: the title screen, then the demo's map,
-// which nobody plays here, so its one-minute timer ends it in a draw.
+// The demo's start script, title screen and map, with a menu script that plays the map at
+// once instead of showing the menus (the menus have an end-to-end walk of their own in
+// tests/ui). Nobody plays, so the map's one-minute timer ends it in a draw, told in the words
+// of the demo's own end-of-game screen.
+const char PlayTheMapAtOnce[] = R"(Load("scripts/menus/game.lua")
+StartMap("maps/ember-basin.smp")
+print(GameResultText(GameResult, MapTitle("maps/ember-basin.smp")))
+SavePreferences()
+)";
+
 TEST(EngineMain, TheDemoGameStartsPlaysItsMapAndEndsCleanly)
 {
 	GameFolders game;
-	const RunResult r = testing_support::RunProgram(
-		TARVENOTH_BINARY,
-		{{"TARVENOTH_RESOURCE_DIR", TARVENOTH_SOURCE_DIR}, {"XDG_DATA_HOME", game.home.path()},
-		 {"XDG_RUNTIME_DIR", testing_support::RuntimeDir(game.home)},
-		 {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"QT_QPA_PLATFORM", "offscreen"}},
-		150);
+	std::filesystem::copy(std::string(TARVENOTH_SOURCE_DIR) + "/Data", game.data(),
+	                      std::filesystem::copy_options::recursive);
+	game.data("scripts/guichan.lua", PlayTheMapAtOnce);
+	const RunResult r = game.run({}, 150);
 	EXPECT_EQ(0, r.status) << r.err;
 	EXPECT_EQ("", r.err);
 	EXPECT_TRUE(Contains(r.out, "The embers cool: a draw.")) << r.out;

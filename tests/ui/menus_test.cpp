@@ -266,6 +266,50 @@ TEST_F(Menus, StackedMenusAndTheirCallbacksAreNotCollected)
 	EXPECT_EQ(&screen, Gui->getTop());
 }
 
+void ClickThroughTheFeed(int x, int y)
+{
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = Uint16(x);
+	e.motion.y = Uint16(y);
+	HandleGuichanInput(&e);
+	for (bool down : {true, false}) {
+		SDL_Event b{};
+		b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+		b.button.button = SDL_BUTTON_LEFT;
+		b.button.x = Uint16(x);
+		b.button.y = Uint16(y);
+		HandleGuichanInput(&b);
+	}
+	HandleGuichanInput(nullptr);
+}
+
+TEST_F(Menus, AClickCallsTheButtonsLuaFunctionAndAnErrorThereDoesNotStopTheMenus)
+{
+	Eval(R"(
+		menu = MenuScreen()
+		clicks = 0
+		local button = ButtonWidget("Press")
+		button:setActionCallback(function(id)
+			clicks = clicks + 1
+			lastId = id
+			if clicks == 1 then error("thrown by the script") end
+		end)
+		menu:add(button, 10, 10)
+	)");
+	testing::internal::CaptureStderr();
+	ClickThroughTheFeed(15, 15);
+	const std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(std::string::npos, err.find("thrown by the script")) << err;
+	ClickThroughTheFeed(15, 15);
+	EXPECT_EQ("2", Eval("return clicks"));
+	EXPECT_EQ("", Eval("return lastId")) << "the button's action event id";
+	// A button the script dropped stays in the menu and keeps its function.
+	Eval("collectgarbage() collectgarbage()");
+	ClickThroughTheFeed(15, 15);
+	EXPECT_EQ("3", Eval("return clicks"));
+}
+
 TEST_F(Menus, AGameRunsInAContainerOfItsOwnOverTheMenu)
 {
 	MenuScreen menu;
