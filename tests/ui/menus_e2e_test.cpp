@@ -86,13 +86,14 @@ protected:
 	{
 		return Basalt(s, 370, 200) && Ember(s, 221, 374) && Ember(s, 221, 414) && !Ember(s, 221, 134);
 	}
-	// The game: the menu button at the bottom left, and no menu plates.
+	// The game: the black panel on the left of the map, and no menu plates.
+	static bool Black(const QImage &s, int x, int y) { return Near(s.pixel(x, y), 0, 0, 0); }
 	static bool GameScreen(const QImage &s)
 	{
-		return Ember(s, 29, 464) && !Ember(s, 221, 374) && !Glow(s, 141, 240);
+		return Black(s, 160, 300) && Black(s, 10, 300) && !Ember(s, 221, 374) && !Glow(s, 141, 240);
 	}
-	// A dialog's slab in the middle, with its plates at x 220 from y 160.
-	static bool Dialog(const QImage &s) { return Glow(s, 141, 240) && Ember(s, 29, 464); }
+	// A dialog's slab in the middle over the game, with its plates at x 220 from y 160.
+	static bool Dialog(const QImage &s) { return Glow(s, 141, 240) && Black(s, 10, 300); }
 	static bool GameMenu(const QImage &s) { return Dialog(s) && Ember(s, 221, 174 + 4 * 36); }
 	static bool EndGameMenu(const QImage &s)
 	{
@@ -118,8 +119,8 @@ TEST_F(MenuWalk, FromTheTitleIntoAGameAndOutThroughTheGameMenu)
 	Key("s");
 	WaitFor("03-game", GameScreen);
 
-	// The menu button, by the mouse.
-	Xdo("mousemove 88 464 click 1");
+	// The menu button at the bottom left (Data/scripts/ui.lua), by the mouse.
+	Xdo("mousemove 88 446 click 1");
 	WaitFor("04-game-menu", GameMenu);
 	Key("e");
 	WaitFor("05-end-game", EndGameMenu);
