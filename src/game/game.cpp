@@ -26,6 +26,7 @@
 #include "pathfinder/pathfinder.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "sound/sound_server.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
@@ -326,7 +327,7 @@ void CreateGame(const std::string &filename, CMap *map)
 	LoadUnitSounds();
 	Step("MapUnitSounds");
 	MapUnitSounds();
-	if (SoundInitialized()) {
+	if (IsSoundInitialized()) {
 		Step("InitGameSounds");
 		InitGameSounds();
 	}
@@ -555,7 +556,7 @@ void LoadModules()
 	InitPathfinder();
 	LoadUnitSounds();
 	MapUnitSounds();
-	if (SoundInitialized()) {
+	if (IsSoundInitialized()) {
 		InitGameSounds();
 	}
 	SetPlayersPalette();

@@ -23,5 +23,8 @@ SDL_GrabMode SDLQ_WM_GrabInput(SDL_GrabMode mode);
 int SDLQ_ShowCursor(int toggle);
 Uint8 SDLQ_GetAppState();
 Uint8 SDLQ_VideoModeOK(int width, int height, int bpp, Uint32 flags);
+// SDL's software overlay draws into the screen surface without a flip: the view is
+// repainted where it drew.
+int SDLQ_DisplayYUVOverlay(SDL_Overlay *overlay, SDL_Rect *dstrect);
 
 #endif

@@ -19,6 +19,7 @@
 #undef SDL_ShowCursor
 #undef SDL_GetAppState
 #undef SDL_VideoModeOK
+#undef SDL_DisplayYUVOverlay
 
 #include <cstdio>
 #include <cstdlib>
@@ -1060,3 +1061,15 @@ Uint8 SDLQ_VideoModeOK(int width, int height, int bpp, Uint32 flags)
 	}
 	return Uint8(SDL_VideoModeOK(width, height, bpp ? bpp : 32, flags & ~SDL_OPENGL));
 }
+
+int SDLQ_DisplayYUVOverlay(SDL_Overlay *overlay, SDL_Rect *dstrect)
+{
+	const int r = SDL_DisplayYUVOverlay(overlay, dstrect);
+	SDL_Surface *screen = SDL_GetVideoSurface();
+	if (r == 0 && screen && dstrect && view()) {
+		SDL_Rect area = *dstrect;
+		SDLQ_UpdateRects(screen, 1, &area);
+	}
+	return r;
+}
+

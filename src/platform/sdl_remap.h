@@ -26,5 +26,6 @@
 #define SDL_ShowCursor SDLQ_ShowCursor
 #define SDL_GetAppState SDLQ_GetAppState
 #define SDL_VideoModeOK SDLQ_VideoModeOK
+#define SDL_DisplayYUVOverlay SDLQ_DisplayYUVOverlay
 
 #endif

@@ -3,6 +3,7 @@
 #include "sound/music.h"
 #include "video/font.h"
 #include "video/graphic.h"
+#include "video/movie.h"
 #include "video/video.h"
 
 TitleScreen **TitleScreens = nullptr;
@@ -131,8 +132,13 @@ void ShowTitleScreens()
 	for (TitleScreen **p = TitleScreens; *p; ++p) {
 		const TitleScreen &screen = **p;
 		StartTitleMusic(screen);
-		// Movies are not played yet: every image is shown as a picture.
-		ShowTitleImage(screen);
+		if (PlayMovie(screen.Image) == 0) {
+			// The movie's sound track took the music's place: the screen's own music
+			// starts again (or stays stopped for "none").
+			StartTitleMusic(screen);
+		} else {
+			ShowTitleImage(screen);
+		}
 		Video.ClearScreen();
 	}
 

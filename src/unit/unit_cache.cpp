@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "tarvenoth/util.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
@@ -163,4 +164,22 @@ int MapDistanceBetweenTypes(const CUnitType &type1, int x1, int y1, const CUnitT
 int MapDistanceBetweenUnits(const CUnit &unit1, const CUnit &unit2)
 {
 	return MapDistanceBetweenTypes(*unit1.Type, unit1.X, unit1.Y, *unit2.Type, unit2.X, unit2.Y);
+}
+
+int ViewPointDistance(int x, int y)
+{
+	const CViewport *vp = UI.SelectedViewport;
+	if (!vp) {
+		return 0;
+	}
+	return MapDistance(vp->MapX + vp->MapWidth / 2, vp->MapY + vp->MapHeight / 2, x, y);
+}
+
+int ViewPointDistanceToUnit(const CUnit &unit)
+{
+	const CViewport *vp = UI.SelectedViewport;
+	if (!vp || !unit.Type) {
+		return 0;
+	}
+	return MapDistanceToUnit(vp->MapX + vp->MapWidth / 2, vp->MapY + vp->MapHeight / 2, unit);
 }

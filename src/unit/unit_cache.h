@@ -51,5 +51,9 @@ int MapDistanceToUnit(int x, int y, const CUnit &unit);
 // Between two footprints: 0 when they overlap, 1 when they touch.
 int MapDistanceBetweenTypes(const CUnitType &type1, int x1, int y1, const CUnitType &type2, int x2, int y2);
 int MapDistanceBetweenUnits(const CUnit &unit1, const CUnit &unit2);
+// From the centre field of the selected viewport (the view point of sound volumes) to the
+// field (x, y) and to a unit's footprint; 0 when no viewport is selected.
+int ViewPointDistance(int x, int y);
+int ViewPointDistanceToUnit(const CUnit &unit);
 
 #endif

@@ -244,7 +244,7 @@ void LetUnitDie(CUnit &unit)
 		return;
 	}
 
-	PlayUnitVoice(unit, VoiceDying);
+	PlayUnitVoice(unit, VoiceDead);
 	if (type.ExplodeWhenKilled && type.Explosion.Missile) {
 		MakeMissile(type.Explosion.Missile, CentreX(unit), CentreY(unit), 0, 0);
 	}
@@ -308,7 +308,7 @@ static void AttackNotice(CUnit *attacker, CUnit &target)
 			HelpMeLastCycle = GameCycle + AttackNoticeDelay;
 			HelpMeLastX = target.X;
 			HelpMeLastY = target.Y;
-			PlayUnitVoice(target, VoiceHelpMe);
+			PlayUnitVoice(target, VoiceHelp);
 		}
 	}
 	// The translation may move the name, so it is put in without a format string.
@@ -511,7 +511,7 @@ void RescueUnits()
 					unit->RescuedFrom = &rescuer;
 					ChangeUnitOwner(*unit, *around[i]->Player);
 					unit->Blink = 5;
-					PlayGameSound("rescue", 255);
+					PlayGameSound(GameSounds.Rescue.Sound, 255);
 					break;
 				}
 			}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/player.h"
+#include "sound/sound.h"
 #include "unit/variables.h"
 
 class CConstruction;
@@ -66,14 +67,6 @@ class MissileConfig
 public:
 	std::string Name;
 	MissileType *Missile = nullptr;
-};
-
-// A sound named by a definition, resolved by the sound module.
-class SoundConfig
-{
-public:
-	std::string Name;
-	CSound *Sound = nullptr;
 };
 
 // A placement rule of a building type. Type names are resolved by Init once every type
