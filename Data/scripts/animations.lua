@@ -20,11 +20,11 @@ end
 DefineAnimations("animations-cinderhand", {
 	Still = {"frame 0", "wait 4"},
 	Move = Walk({5, 10, 15, 10}),
-	Attack = {"unbreakable begin", "frame 20", "wait 3", "frame 25", "attack", "wait 5",
+	Attack = {"unbreakable begin", "frame 20", "wait 3", "frame 25", "sound cinderhand-strike", "attack", "wait 5",
 		"frame 0", "wait 12", "unbreakable end", "wait 1"},
 	Repair = {"unbreakable begin", "frame 20", "wait 4", "frame 25", "wait 4",
 		"unbreakable end", "wait 1"},
-	Harvest = {"frame 20", "wait 6", "frame 25", "wait 6"},
+	Harvest = {"frame 20", "wait 6", "frame 25", "sound magma-harvest", "wait 6"},
 	Death = {"unbreakable begin", "frame 30", "wait 3", "frame 35", "wait 100",
 		"unbreakable end", "wait 1"},
 })
@@ -33,7 +33,7 @@ DefineAnimations("animations-ashguard", {
 	Still = {"frame 0", "wait 4", "random-goto 10 look", "goto end",
 		"label look", "random-rotate 1", "wait 8", "label end", "wait 1"},
 	Move = Walk({5, 10, 15, 20}),
-	Attack = {"unbreakable begin", "frame 25", "wait 2", "frame 30", "wait 2", "attack",
+	Attack = {"unbreakable begin", "frame 25", "wait 2", "frame 30", "wait 2", "sound ashguard-strike", "attack",
 		"frame 35", "wait 4", "frame 0", "wait 10", "unbreakable end", "wait 1"},
 	Death = {"unbreakable begin", "frame 40", "wait 3", "frame 45", "wait 3", "frame 50",
 		"wait 100", "unbreakable end", "wait 1"},

@@ -16,6 +16,7 @@ Load("scripts/units.lua")
 Load("scripts/icons.lua")
 Load("scripts/patches.lua")
 Load("scripts/fonts.lua")
+Load("scripts/sound.lua")
 
 -- The defaults of every preference; the player's saved values replace them below.
 preferences = {

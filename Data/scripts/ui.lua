@@ -34,10 +34,14 @@ SetGameCursor("cursor-point")
 SetDamageMissile("missile-hit-number")
 SetClickMissile("missile-click-ring")
 
--- One title screen: the ember wastes at dusk, until a key or a mouse button, at most eight
--- seconds. Label positions are on a layout 640 units wide.
+-- Two title screens: the intro movie (tools/make-demo-sounds.py), with its own sound track,
+-- then the ember wastes at dusk with the title music, until a key or a mouse button, at
+-- most five seconds. Label positions are on a layout 640 units wide.
 SetTitleScreens({
+	Image = "videos/intro.ogv",
+}, {
 	Image = "title/ember-wastes.png",
+	Music = "music/title.ogg",
 	Timeout = 5,
 	Labels = {
 		{Text = "Korrindel", Font = "large", Pos = {320, 60}, Flags = {"center"}},

@@ -104,10 +104,20 @@ TEST_F(TitleWindow, ShowsTheDemoTitleScreenWithItsLabels)
 	testing_support::BackgroundGame game(folders);
 	QImage shot;
 	int matching = 0, samples = 0, yellow = 0;
-	for (int i = 0; i < 100; ++i) {
+	// The intro movie comes first, a few seconds of it: its lava runs down the middle of
+	// the window, drawn by SDL's overlay into the screen that the window shows.
+	bool lava = false;
+	for (int i = 0; i < 300; ++i) {
 		usleep(50000);
 		ASSERT_TRUE(game.running()) << "the game ended early";
 		shot = Shot();
+		bool orange = false;
+		for (int y = 220; y < 440 && !orange; y += 4) {
+			for (int x = 280; x < 360 && !orange; x += 2) {
+				const QRgb p = shot.pixel(x, y);
+				orange = qRed(p) > 180 && qGreen(p) > 60 && qGreen(p) < 210 && qBlue(p) < 90;
+			}
+		}
 		// The picture at the top left corner, where the window maps without a window manager;
 		// sampled on a grid below the name's line.
 		matching = samples = 0;
@@ -127,7 +137,10 @@ TEST_F(TitleWindow, ShowsTheDemoTitleScreenWithItsLabels)
 		if (matching * 100 >= samples * 95 && yellow > 50) {
 			break;
 		}
+		// Before the picture: the movie (the picture has orange of its own).
+		lava = lava || (orange && matching * 100 < samples * 50);
 	}
+	EXPECT_TRUE(lava) << "the intro movie was not seen";
 	EXPECT_GE(matching * 100, samples * 95) << matching << " of " << samples << " samples";
 	EXPECT_GT(yellow, 50) << "the game's name in yellow";
 	if (HasFailure()) {

@@ -1,5 +1,5 @@
-// The demo's interface script: its cursors, layout and title screen load from the demo's own
-// data.
+// The demo's interface script: its cursors, layout and title screens load from the demo's
+// own data.
 
 #include <gtest/gtest.h>
 
@@ -49,16 +49,20 @@ TEST(DemoInterface, CursorsAndTitleScreenLoadFromTheDemoData)
 	}
 	EXPECT_EQ(GameCursor, CursorByIdent("cursor-point"));
 
+	// The intro movie, then the picture.
 	ASSERT_NE(TitleScreens, nullptr);
 	ASSERT_NE(TitleScreens[0], nullptr);
-	EXPECT_EQ(TitleScreens[1], nullptr);
-	CGraphic *picture = CGraphic::New(TitleScreens[0]->Image);
+	EXPECT_EQ("videos/intro.ogv", TitleScreens[0]->Image);
+	ASSERT_NE(TitleScreens[1], nullptr);
+	EXPECT_EQ(TitleScreens[2], nullptr);
+	EXPECT_EQ("music/title.ogg", TitleScreens[1]->Music);
+	CGraphic *picture = CGraphic::New(TitleScreens[1]->Image);
 	picture->Load();
 	EXPECT_EQ(picture->getWidth(), 640);
 	EXPECT_EQ(picture->getHeight(), 480);
 	CGraphic::Free(picture);
-	ASSERT_NE(TitleScreens[0]->Labels, nullptr);
-	for (TitleScreenLabel **label = TitleScreens[0]->Labels; *label; ++label) {
+	ASSERT_NE(TitleScreens[1]->Labels, nullptr);
+	for (TitleScreenLabel **label = TitleScreens[1]->Labels; *label; ++label) {
 		ASSERT_NE((*label)->Font, nullptr) << (*label)->Text;
 		EXPECT_TRUE((*label)->Font->IsLoaded()) << (*label)->Text;
 	}
