@@ -198,7 +198,7 @@ void CarryOutChat(int player, const CQueuedMessage &message)
 	if ((message.Type & 0x7F) == MessageChatEnd) {
 		ChatBuffers[player][ChatBufferSize - 1] = '\0';
 		SetMessage("%s", ChatBuffers[player]);
-		PlayGameSound("chat-message", 255);
+		PlayGameSound(GameSounds.ChatMessage.Sound, 255);
 		ChatBufferLength[player] = 0;
 	}
 }

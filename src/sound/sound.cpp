@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/missile.h"
 #include "map/map.h"
 #include "sound/sample.h"
 #include "sound/sound_server.h"
@@ -301,15 +302,16 @@ void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice)
 	PlayAtUnit(unit, sound, voice == VoiceSelected || voice == VoiceBuilding);
 }
 
-void PlayMissileSound(int spriteCentreX, int distance, CSound *sound)
+void PlayMissileSound(const Missile &missile, CSound *sound)
 {
 	CSample *sample = ChooseSample(sound, false, nullptr);
 	const int channel = PlaySample(sample);
 	if (channel == -1) {
 		return;
 	}
-	SetChannelVolume(channel, CalculateVolume(false, distance, sound->Range));
-	SetChannelStereo(channel, StereoAt(spriteCentreX));
+	const int width = missile.Type ? missile.Type->Width : 0;
+	SetChannelVolume(channel, CalculateVolume(false, ViewPointDistanceToMissile(missile), sound->Range));
+	SetChannelStereo(channel, StereoAt(missile.X + width / 2));
 }
 
 int PlayFile(const std::string &file, LuaActionListener *listener)

@@ -16,6 +16,7 @@
 class CSample;
 class CUnit;
 class LuaActionListener;
+class Missile;
 
 class CSound
 {
@@ -98,10 +99,8 @@ int PlayGameSound(CSound *sound, int volume);
 void PlayUnitSound(const CUnit &unit, CSound *sound);
 // Plays the unit's voice of that kind; nothing when its type has no such sound.
 void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
-// Plays an id at a missile (its fired and impact sounds): spriteCentreX is the map pixel x of
-// the centre of the missile's sprite (its X plus half its type's frame width) and distance
-// its distance in fields from the view point (ViewPointDistanceToMissile).
-void PlayMissileSound(int spriteCentreX, int distance, CSound *sound);
+// Plays an id at a missile (its impact sound), placed by the centre of its sprite.
+void PlayMissileSound(const Missile &missile, CSound *sound);
 // Plays a sound file on a free channel at full volume and tells the listener when it has
 // ended (on the main thread). The channel owns the sample. The channel, or -1.
 int PlayFile(const std::string &file, LuaActionListener *listener);

@@ -149,7 +149,7 @@ static void ToggleAutoRepair()
 static void ToggleAutoCast(int spell)
 {
 	if (spell < 0 || size_t(spell) >= SpellTypeTable.size() || !SpellTypeTable[spell]->AutoCast) {
-		PlayGameSound("placement-error", 255);
+		PlayGameSound(GameSounds.PlacementError.Sound, 255);
 		return;
 	}
 	bool on = false;
@@ -170,7 +170,7 @@ void CButtonPanel::DoClicked(int i)
 	    CurrentButtons[i].Pos == -1 || NumSelected == 0 || !Commandable(*Selected[0])) {
 		return;
 	}
-	PlayGameSound("click", 255);
+	PlayGameSound(GameSounds.Click.Sound, 255);
 	// The set is rebuilt below: work on a copy of the button.
 	const ButtonAction b = CurrentButtons[i];
 	const int flush = !(KeyModifiers & ModifierShift);

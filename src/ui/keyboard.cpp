@@ -17,6 +17,7 @@
 #include "network/network.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "sound/sound_server.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/translate.h"
@@ -359,7 +360,7 @@ void TogglePause()
 
 void ToggleMusic()
 {
-	if (!SoundInitialized()) {
+	if (!IsSoundInitialized()) {
 		return;
 	}
 	const int volume = GetMusicVolume();
@@ -557,7 +558,7 @@ static void SelectIdleWorker()
 
 static void ToggleSound()
 {
-	if (!SoundInitialized()) {
+	if (!IsSoundInitialized()) {
 		return;
 	}
 	if (IsEffectsEnabled()) {

@@ -781,11 +781,11 @@ static void AfterSelection()
 	if (unit.CurrentAction() == UnitActionBuilt) {
 		PlayUnitVoice(unit, VoiceBuilding);
 	} else if (unit.Burning) {
-		PlayGameSound("burning", 255);
+		PlayGameSound(SoundIdForName("burning"), 255);
 	} else if (OwnOrTeamed(unit) || unit.Player->Type == PlayerNeutral) {
 		PlayUnitVoice(unit, VoiceSelected);
 	} else {
-		PlayGameSound("click", 255);
+		PlayGameSound(GameSounds.Click.Sound, 255);
 	}
 	if (unit.Player == ThisPlayer) {
 		const int slot = unit.Type->Slot;
@@ -847,13 +847,13 @@ static void PressOnButton()
 			} else if (NumSelected == 1 && index == 0) {
 				CUnit &unit = *Selected[0];
 				if (left) {
-					PlayGameSound("click", 255);
+					PlayGameSound(GameSounds.Click.Sound, 255);
 					if (UI.SelectedViewport) {
 						UI.SelectedViewport->Center(unit.X, unit.Y, PixelTileSize.x / 2 + unit.IX,
 						                            PixelTileSize.y / 2 + unit.IY);
 					}
 				} else if ((MouseButtons & MiddleButton) && UI.SelectedViewport) {
-					PlayGameSound("click", 255);
+					PlayGameSound(GameSounds.Click.Sound, 255);
 					CViewport &vp = *UI.SelectedViewport;
 					vp.Unit = vp.Unit == &unit ? nullptr : &unit;
 				}
@@ -865,11 +865,11 @@ static void PressOnButton()
 			}
 			if (index == ButtonUnderMenu || index == ButtonUnderNetworkMenu) {
 				if (!GameMenuButtonClicked) {
-					PlayGameSound("click", 255);
+					PlayGameSound(GameSounds.Click.Sound, 255);
 					GameMenuButtonClicked = true;
 				}
 			} else if (index == ButtonUnderNetworkDiplomacy && !GameDiplomacyButtonClicked) {
-				PlayGameSound("click", 255);
+				PlayGameSound(GameSounds.Click.Sound, 255);
 				GameDiplomacyButtonClicked = true;
 			}
 			break;
@@ -980,7 +980,7 @@ static void PlaceBuilding()
 	const int ty = py / PixelTileSize.y;
 	CUnitType &type = *CursorBuilding;
 	if (CanBuildUnitType(Selected[0], type, tx, ty, 0) && (SiteExplored(type, tx, ty) || Revealed())) {
-		PlayGameSound("placement-success", 255);
+		PlayGameSound(GameSounds.PlacementSuccess.Sound, 255);
 		const int flush = Flush();
 		for (int i = 0; i < NumSelected; ++i) {
 			SendCommandBuild(*Selected[i], tx, ty, type, flush);
@@ -990,7 +990,7 @@ static void PlaceBuilding()
 			CancelBuildingMode();
 		}
 	} else {
-		PlayGameSound("placement-error", 255);
+		PlayGameSound(GameSounds.PlacementError.Sound, 255);
 	}
 }
 

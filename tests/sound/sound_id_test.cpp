@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "game/missile.h"
 #include "sound_lua_fixture.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
@@ -201,13 +202,18 @@ TEST_F(SoundIdTest, AUnitSoundTakesItsVolumeAndStereoFromTheView)
 	EXPECT_EQ((30 * 254 - 4 * 254) * 254 / (30 * 254), int(Channels[c].Volume));
 	EXPECT_EQ(127, int(Channels[c].Stereo));
 
-	// A missile is placed by its sprite's centre pixel.
+	// A missile is placed by its sprite's centre: at the top left of the view, 14 fields
+	// from its centre.
 	StopAllChannels();
-	PlayMissileSound(0, 0, step);
+	MissileType arrow("missile-arrow");
+	arrow.Width = 32;
+	MissileNone missile;
+	missile.Type = &arrow;
+	PlayMissileSound(missile, step);
 	const int m = ChannelOf(step->Samples[0]);
 	ASSERT_NE(-1, m);
-	EXPECT_EQ(255, int(Channels[m].Volume));
-	EXPECT_EQ(-128, int(Channels[m].Stereo));
+	EXPECT_EQ((30 - 9) * 254 / 30, int(Channels[m].Volume));
+	EXPECT_EQ(16 * 256 / 608 - 128, int(Channels[m].Stereo));
 
 	// A game sound is centred at the volume asked for.
 	StopAllChannels();
