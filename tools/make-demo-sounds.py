@@ -166,6 +166,12 @@ def effects():
     e["ashguard-selected"] = normalise(bell(310, 0.3, release=9))
     e["ashguard-acknowledge"] = normalise(tone(147, 0.26, "saw", release=9, vibrato=0.01), 0.6)
     e["ashguard-ready"] = normalise(add(tone(147, 0.16, "saw", release=12), tone(196, 0.26, "saw", release=8), at=[0, 0.15]), 0.6)
+    # Emberlancer: a crackle of sparks, the whoosh of a thrown bolt and its burst.
+    e["emberlancer-selected"] = normalise(add(tone(520, 0.2, "voice", release=10, vibrato=0.05), gain(noise(0.2, 30, release=12, smooth=0.2), 0.3)))
+    e["emberlancer-acknowledge"] = normalise(add(tone(440, 0.1, "voice", release=18), tone(587, 0.14, "voice", release=12), at=[0, 0.08]))
+    e["emberlancer-ready"] = normalise(add(tone(440, 0.1, "voice", release=16), tone(554, 0.1, "voice", release=16), tone(659, 0.2, "voice", release=8), at=[0, 0.09, 0.18]))
+    e["emberlancer-throw"] = normalise(gain(noise(0.18, 31, release=10, smooth=0.85, attack=0.08), 1.0), 0.5)
+    e["ember-impact"] = normalise(add(noise(0.25, 32, release=14, smooth=0.7), gain(tone(110, 0.2, release=18, glide=-0.5), 0.6)), 0.7)
     e["ashguard-strike"] = normalise(add(noise(0.12, 2, release=35, smooth=0.5), gain(tone(90, 0.12, release=30, glide=-0.5), 0.8)))
     e["cinderhand-strike"] = normalise(add(noise(0.08, 3, release=50, smooth=0.3), gain(tone(140, 0.08, release=40), 0.5)), 0.6)
     e["magma-harvest"] = normalise(add(*[noise(0.03, 10 + k, release=90, smooth=0.6) for k in range(4)], at=[0, 0.05, 0.11, 0.16]), 0.5)

@@ -43,7 +43,7 @@ DefineAnimations("animations-ashguard", {
 DefineAnimations("animations-emberlancer", {
 	Still = {"frame 0", "wait 4"},
 	Move = Walk({5, 10, 15, 10}),
-	Attack = {"unbreakable begin", "frame 20", "wait 6", "frame 25", "attack", "wait 4",
+	Attack = {"unbreakable begin", "frame 20", "wait 6", "frame 25", "sound emberlancer-throw", "attack", "wait 4",
 		"frame 0", "wait 20", "unbreakable end", "wait 1"},
 	Death = {"unbreakable begin", "frame 30", "wait 3", "frame 35", "wait 100",
 		"unbreakable end", "wait 1"},

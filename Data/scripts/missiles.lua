@@ -27,7 +27,7 @@ end
 DefineMissileType("missile-ember-bolt", {
 	File = "graphics/missiles/ember-bolt.png", Size = {16, 16}, Frames = 10, NumDirections = 8,
 	Class = "missile-class-point-to-point", Sleep = 1, Speed = 10, DrawLevel = 60,
-	ImpactMissile = "missile-ember-burst", ImpactParticle = EmberDebris,
+	ImpactMissile = "missile-ember-burst", ImpactParticle = EmberDebris, ImpactSound = "ember-impact",
 })
 
 -- The flash of an impact, and of a building that falls.

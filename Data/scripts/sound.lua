@@ -34,6 +34,13 @@ Effect("ashguard-acknowledge")
 Effect("ashguard-ready")
 Effect("ashguard-strike")
 
+-- Emberlancer: sparks, the throw of a bolt and its burst.
+Effect("emberlancer-selected")
+Effect("emberlancer-acknowledge")
+Effect("emberlancer-ready")
+Effect("emberlancer-throw")
+Effect("ember-impact")
+
 -- Shared by every unit and building.
 Effect("unit-help")
 Effect("unit-dead")

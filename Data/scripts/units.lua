@@ -49,6 +49,8 @@ DefineUnitType("unit-emberlancer", {
 	Name = "Emberlancer",
 	Image = {"file", "graphics/units/emberlancer.png", "size", {48, 48}},
 	Animations = "animations-emberlancer", Icon = "icon-emberlancer",
+	Sounds = {"selected", "emberlancer-selected", "acknowledge", "emberlancer-acknowledge",
+		"ready", "emberlancer-ready", "help", "unit-help", "dead", "unit-dead"},
 	EnergyValue = 70, MagmaValue = 50,
 	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 3,
 	HitPoints = 45, RegenerationRate = 0, Armor = 1, BasicDamage = 4, PiercingDamage = 5,
