@@ -7,6 +7,7 @@
 #include "sound/sample.h"
 #include "sound/sound_server.h"
 #include "ui/interface.h"
+#include "ui/widgets.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
@@ -17,7 +18,6 @@ GameSoundTable GameSounds;
 int DistanceSilent = 0;
 int ViewPointOffset = 0;
 std::map<std::string, CSound *> SoundIdMap;
-void (*SoundListenerAction)(LuaActionListener *listener) = nullptr;
 
 namespace {
 
@@ -97,8 +97,8 @@ void PlayFileFinished(int channel)
 	CSample *sample = Channels[channel].Sample;
 	Channels[channel].Sample = nullptr;
 	SDL_UnlockAudio();
-	if (listener && SoundListenerAction) {
-		SoundListenerAction(listener);
+	if (listener) {
+		listener->action("");
 	}
 	delete sample;
 }

@@ -101,13 +101,10 @@ void PlayUnitSound(const CUnit &unit, CSound *sound);
 void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
 // Plays an id at a missile (its impact sound), placed by the centre of its sprite.
 void PlayMissileSound(const Missile &missile, CSound *sound);
-// Plays a sound file on a free channel at full volume and tells the listener when it has
-// ended (on the main thread). The channel owns the sample. The channel, or -1.
+// Plays a sound file on a free channel at full volume and, when it has ended, calls the
+// listener's action with an empty event id (on the main thread; the listener stays the
+// script's). The channel owns the sample. The channel, or -1.
 int PlayFile(const std::string &file, LuaActionListener *listener);
-// How the end of a PlayFile sound reaches its listener: the widget layer, which owns
-// LuaActionListener, sets this to a function that runs the listener's action with an empty
-// event id. While it is unset, the sounds end without a word to their listeners.
-extern void (*SoundListenerAction)(LuaActionListener *listener);
 
 // The volume of an id: for is-volume the value itself (at most 255), otherwise the value is
 // a distance in fields and the volume falls off with it by the range.

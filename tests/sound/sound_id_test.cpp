@@ -344,52 +344,46 @@ TEST_F(SoundIdTest, AGameStartResolvesTheNamesOfUnitTypesAndTheirAnimations)
 	EXPECT_EQ(255, help->Range);
 }
 
-std::vector<LuaActionListener *> Heard;
-
-void Hear(LuaActionListener *listener)
-{
-	Heard.push_back(listener);
-}
-
 TEST_F(SoundIdTest, APlayedFileTellsItsListenerOnceWhenItEndsOrIsStopped)
 {
 	File("voice.wav", WavFile(300));
-	Heard.clear();
-	SoundListenerAction = Hear;
-	LuaActionListener *listener = reinterpret_cast<LuaActionListener *>(0x1234);
+	Eval("heard = {} function Hear(id) table.insert(heard, '[' .. id .. ']') end");
+	auto heard = [this] { return Eval("return table.concat(heard, ' ')"); };
 
-	const int c = PlayFile("voice.wav", listener);
-	ASSERT_NE(-1, c);
+	const int c = atoi(Eval("return PlaySoundFile('voice.wav', Hear)").c_str());
+	ASSERT_GE(c, 0);
 	EXPECT_EQ(255, int(Channels[c].Volume));
 	Mix(200);
 	ReportFinishedChannels();
-	EXPECT_TRUE(Heard.empty());
+	EXPECT_EQ("", heard());
 	Mix(200);
-	EXPECT_TRUE(Heard.empty()); // ended on the audio thread: not heard of there
+	EXPECT_EQ("", heard()); // ended on the audio thread: not heard of there
 	ReportFinishedChannels();
-	EXPECT_EQ(std::vector<LuaActionListener *>{listener}, Heard);
+	EXPECT_EQ("[]", heard()); // once, with an empty event id
 	ReportFinishedChannels();
-	EXPECT_EQ(1u, Heard.size());
+	EXPECT_EQ("[]", heard());
 
-	// Stopped: told before the stop returns.
-	const int d = PlayFile("voice.wav", listener);
-	ASSERT_NE(-1, d);
-	StopChannel(d);
-	EXPECT_EQ(2u, Heard.size());
+	// Stopped: told before the stop returns; a listener that stops every channel from its
+	// call is not told twice.
+	Eval("function Hear(id) table.insert(heard, 'stop') StopAllChannels() end");
+	const int d = atoi(Eval("return PlaySoundFile('voice.wav', Hear)").c_str());
+	ASSERT_GE(d, 0);
+	Eval("StopChannel(" + std::to_string(d) + ")");
+	EXPECT_EQ("[] stop", heard());
 
-	// From Lua, without a listener; a file that is no sound gives -1.
+	// Without a listener; a file that is no sound gives -1 and tells nobody.
 	EXPECT_NE("-1", Eval("return PlayFile('voice.wav', nil)"));
-	EXPECT_EQ("-1", Eval("return PlayFile('missing.wav', nil)"));
-	EXPECT_EQ(2u, Heard.size());
+	EXPECT_EQ("-1", Eval("return PlaySoundFile('missing.wav', Hear)"));
+	EXPECT_EQ("[] stop", heard());
 
 	// No free channel: nothing plays, and no listener is kept for later.
 	StopAllChannels();
 	CSample *filler = MakeSample(2, 16, 44100, Bytes16(std::vector<int16_t>(100, 1)));
 	while (PlaySample(filler) != -1) {
 	}
-	EXPECT_EQ(-1, PlayFile("voice.wav", listener));
+	EXPECT_EQ("-1", Eval("return PlaySoundFile('voice.wav', Hear)"));
 	StopAllChannels();
-	EXPECT_EQ(2u, Heard.size());
+	EXPECT_EQ("[] stop", heard());
 	delete filler;
 }
 

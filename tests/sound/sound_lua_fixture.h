@@ -56,7 +56,6 @@ protected:
 			delete sound;
 		}
 		GameSounds = GameSoundTable();
-		SoundListenerAction = nullptr;
 		MusicCallbackEnabled = false;
 		SetEffectsVolume(128);
 		SetMusicVolume(128);
