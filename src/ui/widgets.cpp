@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include <guichan/actionevent.hpp>
@@ -33,6 +34,44 @@ std::list<gcn::Container *> Containers;
 static EventCallback *StackedCallbacks = nullptr;
 
 // ---------------------------------------------------------------------------------------
+// Objects in use
+
+namespace {
+
+// While the engine is inside a call that reaches a Lua-owned object (a listener running its
+// function, the widget that fired, a menu running its logic), the script may drop the last
+// reference to it: the object is kept until the call has returned.
+class KeptDuringCall
+{
+public:
+	KeptDuringCall(const void *object, const char *type) : object(object)
+	{
+		if (object && Depth()[object]++ == 0) {
+			KeepBoundObject(&Depth(), object, object, type);
+		}
+	}
+	~KeptDuringCall()
+	{
+		if (object && --Depth()[object] == 0) {
+			Depth().erase(object);
+			ReleaseBoundObject(&Depth(), object);
+		}
+	}
+	KeptDuringCall(const KeptDuringCall &) = delete;
+	KeptDuringCall &operator=(const KeptDuringCall &) = delete;
+
+private:
+	static std::map<const void *, int> &Depth()
+	{
+		static auto *depth = new std::map<const void *, int>;
+		return *depth;
+	}
+	const void *object;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
 // Action listeners
 
 LuaActionListener::LuaActionListener(lua_State *l, int index) : callback(l, index)
@@ -41,11 +80,14 @@ LuaActionListener::LuaActionListener(lua_State *l, int index) : callback(l, inde
 
 void LuaActionListener::action(const gcn::ActionEvent &actionEvent)
 {
+	// The library goes on with the widget's other listeners after this one.
+	KeptDuringCall source(actionEvent.getSource(), "Widget");
 	action(actionEvent.getId());
 }
 
 void LuaActionListener::action(const std::string &eventId)
 {
+	KeptDuringCall self(this, "LuaActionListener");
 	callback.pushPreamble();
 	callback.pushString(eventId);
 	callback.run();
@@ -219,6 +261,7 @@ void MenuScreen::draw(gcn::Graphics *graphics)
 
 void MenuScreen::logic()
 {
+	KeptDuringCall self(static_cast<gcn::Widget *>(this), "Widget");
 	if (NetworkSetupMode == 2) {
 		NetworkProcessClientRequest();
 	}

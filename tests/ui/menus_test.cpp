@@ -268,11 +268,15 @@ TEST_F(Menus, StackedMenusAndTheirCallbacksAreNotCollected)
 
 void ClickThroughTheFeed(int x, int y)
 {
-	SDL_Event e{};
-	e.type = SDL_MOUSEMOTION;
-	e.motion.x = Uint16(x);
-	e.motion.y = Uint16(y);
-	HandleGuichanInput(&e);
+	// From elsewhere onto the point, so that the widget there sees the mouse come.
+	for (int at : {x + 100, x}) {
+		SDL_Event e{};
+		e.type = SDL_MOUSEMOTION;
+		e.motion.x = Uint16(at);
+		e.motion.y = Uint16(y);
+		HandleGuichanInput(&e);
+		HandleGuichanInput(nullptr);
+	}
 	for (bool down : {true, false}) {
 		SDL_Event b{};
 		b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -308,6 +312,47 @@ TEST_F(Menus, AClickCallsTheButtonsLuaFunctionAndAnErrorThereDoesNotStopTheMenus
 	Eval("collectgarbage() collectgarbage()");
 	ClickThroughTheFeed(15, 15);
 	EXPECT_EQ("3", Eval("return clicks"));
+}
+
+TEST_F(Menus, WhatAScriptDropsWhileItRunsStaysUntilItsCallReturns)
+{
+	GameRunning = true;
+	gcn::Container screen;
+	Gui->setTop(&screen);
+	// A dialog that stops itself from its logic and lets go of everything, and a button that
+	// takes itself out of its menu from its own action; each collection runs while the
+	// engine is still inside the call.
+	Eval(R"(
+		local dialog = MenuScreen()
+		dialog:addLogicCallback(LuaActionListener(function()
+			dialog:stop()
+			dialog:addLogicCallback(nil)
+			dialog = nil
+			collectgarbage() collectgarbage()
+		end))
+		dialog:run(false)
+	)");
+	HandleGuichanInput(nullptr);
+	Eval("collectgarbage() collectgarbage()");
+	EXPECT_TRUE(MenuStack.empty());
+	EXPECT_EQ(&screen, Gui->getTop());
+
+	Eval(R"(
+		menu = MenuScreen()
+		local button = ButtonWidget("Once")
+		button:setActionCallback(function()
+			menu:remove(button)
+			menu._addedWidgets[button] = nil
+			button = nil
+			collectgarbage() collectgarbage()
+			gone = true
+		end)
+		menu:add(button, 10, 10)
+	)");
+	ClickThroughTheFeed(15, 15);
+	EXPECT_EQ("true", Eval("return tostring(gone)"));
+	Eval("collectgarbage() collectgarbage()");
+	ClickThroughTheFeed(15, 15);
 }
 
 TEST_F(Menus, AGameRunsInAContainerOfItsOwnOverTheMenu)
