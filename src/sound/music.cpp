@@ -48,13 +48,13 @@ void SetMusicFinishedCallback(void (*callback)())
 
 void StopMusic()
 {
-	if (!MusicPlaying) {
-		return;
-	}
+	// The mixer may end the stream at any moment: the flag is read under the lock too.
 	SDL_LockAudio();
-	CSample *old = MusicSample;
-	MusicPlaying = false;
-	MusicSample = nullptr;
+	CSample *old = MusicPlaying ? MusicSample : nullptr;
+	if (MusicPlaying) {
+		MusicPlaying = false;
+		MusicSample = nullptr;
+	}
 	SDL_UnlockAudio();
 	delete old;
 }
@@ -126,7 +126,10 @@ bool IsMusicEnabled()
 
 bool IsMusicPlaying()
 {
-	return MusicPlaying;
+	SDL_LockAudio();
+	const bool playing = MusicPlaying;
+	SDL_UnlockAudio();
+	return playing;
 }
 
 void SetMusicVolume(int volume)

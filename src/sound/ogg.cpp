@@ -293,7 +293,8 @@ static long long AnnouncedLength(CFile &file, int channels)
 		return 0;
 	}
 	long long result = 0;
-	for (long back = 0; back < size + OggReadSize && result == 0; back += OggReadSize) {
+	bool found = false;
+	for (long back = 0; back < size + OggReadSize && !found; back += OggReadSize) {
 		const long at = std::max(0L, size - back);
 		if (file.seek(at, SEEK_SET) != 0) {
 			break;
@@ -308,8 +309,11 @@ static long long AnnouncedLength(CFile &file, int channels)
 			int r;
 			while ((r = ogg_sync_pageout(&sync, &page)) != 0) {
 				if (r == 1 && ogg_page_eos(&page)) {
+					// A granule from a broken file can be anything: it is bounded before use.
 					const ogg_int64_t granule = ogg_page_granulepos(&page);
-					result = granule > 0 ? (long long)granule * channels * 2 : 0;
+					const long long frames = std::min<long long>(std::max<ogg_int64_t>(granule, 0), MaxSampleBytes);
+					result = std::min<long long>(frames * channels * 2, MaxSampleBytes);
+					found = true;
 					break;
 				}
 			}
@@ -319,7 +323,7 @@ static long long AnnouncedLength(CFile &file, int channels)
 			break;
 		}
 	}
-	return std::min<long long>(std::max(0LL, result), MaxSampleBytes);
+	return result;
 }
 
 CSample *LoadVorbis(const std::string &path, int flags)

@@ -231,7 +231,7 @@ TEST_F(MixerTest, NothingPlaysWithoutSampleWithEffectsOffOrInAFormatTheMixerLack
 	SetEffectsEnabled(false);
 	EXPECT_EQ(-1, PlaySample(Keep(MakeSample(2, 16, 44100, Bytes16({1, 1})))));
 	SetEffectsEnabled(true);
-	EXPECT_EQ(-1, PlaySample(Keep(MakeSample(6, 16, 44100, Bytes16({1, 1, 1, 1, 1, 1})))));
+	EXPECT_EQ(-1, PlaySample(Keep(MakeSample(3, 16, 44100, Bytes16({1, 1, 1})))));
 	EXPECT_EQ(-1, PlaySample(Keep(MakeSample(2, 12, 44100, {1, 1, 1}))));
 	EXPECT_EQ(-1, PlaySample(Keep(MakeSample(2, 16, 0, Bytes16({1, 1})))));
 	QuitSound();
@@ -291,13 +291,14 @@ TEST_F(MixerTest, TheDeviceOpensOnTheDummyDriverAndItsCallbackMixes)
 	SDL_PauseAudio(0);
 	// The dummy driver calls the callback at the pace of real time: 1000 frames are gone
 	// within a second.
-	for (int i = 0; i < 100 && !Channels[channel].Finished; ++i) {
+	bool finished = false;
+	for (int i = 0; i < 100 && !finished; ++i) {
 		SDL_Delay(10);
+		SDL_LockAudio();
+		finished = Channels[channel].Finished;
+		SDL_UnlockAudio();
 	}
 	SDL_PauseAudio(1);
-	SDL_LockAudio();
-	const bool finished = Channels[channel].Finished;
-	SDL_UnlockAudio();
 	EXPECT_TRUE(finished);
 }
 

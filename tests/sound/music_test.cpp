@@ -143,15 +143,15 @@ TEST_F(MusicTest, WithoutAHookTheMusicStaysStoppedAndFilesThatAreNoMusicAreRefus
 	testing::internal::CaptureStderr();
 	EXPECT_EQ("-1", Eval("return PlayMusic('notes.ogg')"));
 	EXPECT_EQ("-1", Eval("return PlayMusic('missing.ogg')"));
-	media::Pcm six;
-	six.Channels = 6;
-	six.Values.assign(6 * 4410, 100);
-	File("six.ogg", media::EncodeVorbis(six));
-	EXPECT_EQ("-1", Eval("return PlayMusic('six.ogg')"));
+	media::Pcm three;
+	three.Channels = 3;
+	three.Values.assign(3 * 4410, 100);
+	File("three.ogg", media::EncodeVorbis(three));
+	EXPECT_EQ("-1", Eval("return PlayMusic('three.ogg')"));
 	testing::internal::GetCapturedStdout();
 	const std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_NE(std::string::npos, err.find("Can't open file")) << err;
-	EXPECT_NE(std::string::npos, err.find("Unsupported sound format in music `six.ogg'")) << err;
+	EXPECT_NE(std::string::npos, err.find("Unsupported sound format in music `three.ogg'")) << err;
 	EXPECT_FALSE(IsMusicPlaying());
 
 	// No device: nothing plays.

@@ -337,13 +337,14 @@ TEST_F(SampleTest, HostileVorbisFilesLoadWhatTheyHoldOrFailWithoutACrash)
 	EXPECT_EQ(nullptr, LoadVorbis(Write("text.ogg", "OggS is how this text begins, and nothing more.\n"), 0));
 }
 
-TEST_F(SampleTest, AStreamOfSixChannelsStaysInsideItsWindow)
+TEST_F(SampleTest, AStreamOfMoreThanTwoChannelsStaysInsideItsWindow)
 {
-	const std::string path = Write("six.ogg", media::EncodeVorbis(Tone(6, 44100, 20000)));
+	// Three channels: a packet's frames no longer fit the free part of the window at once.
+	const std::string path = Write("three.ogg", media::EncodeVorbis(Tone(3, 44100, 20000)));
 	std::unique_ptr<CSample> stream(LoadVorbis(path, SampleStream));
 	ASSERT_TRUE(stream);
-	EXPECT_EQ(6, stream->Channels);
-	EXPECT_EQ(size_t(20000) * 6 * 2, ReadAll(*stream, 60000).size());
+	EXPECT_EQ(3, stream->Channels);
+	EXPECT_EQ(size_t(20000) * 3 * 2, ReadAll(*stream, 60000).size());
 }
 
 TEST_F(SampleTest, OggHeadersFindTheoraAndVorbisStreams)

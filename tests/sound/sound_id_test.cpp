@@ -8,6 +8,7 @@
 
 #include "game/missile.h"
 #include "sound_lua_fixture.h"
+#include "ui/widgets.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -347,10 +348,15 @@ TEST_F(SoundIdTest, AGameStartResolvesTheNamesOfUnitTypesAndTheirAnimations)
 TEST_F(SoundIdTest, APlayedFileTellsItsListenerOnceWhenItEndsOrIsStopped)
 {
 	File("voice.wav", WavFile(300));
-	Eval("heard = {} function Hear(id) table.insert(heard, '[' .. id .. ']') end");
+	// The script's listener: it notes each call, and stops every channel when asked to.
+	Eval("heard = {} stopAll = false\n"
+	     "function Hear(id) table.insert(heard, '[' .. id .. ']') if stopAll then StopAllChannels() end end");
 	auto heard = [this] { return Eval("return table.concat(heard, ' ')"); };
+	lua_getglobal(Lua, "Hear");
+	LuaActionListener listener(Lua, -1);
+	lua_pop(Lua, 1);
 
-	const int c = atoi(Eval("return PlaySoundFile('voice.wav', Hear)").c_str());
+	const int c = PlayFile("voice.wav", &listener);
 	ASSERT_GE(c, 0);
 	EXPECT_EQ(255, int(Channels[c].Volume));
 	Mix(200);
@@ -365,25 +371,26 @@ TEST_F(SoundIdTest, APlayedFileTellsItsListenerOnceWhenItEndsOrIsStopped)
 
 	// Stopped: told before the stop returns; a listener that stops every channel from its
 	// call is not told twice.
-	Eval("function Hear(id) table.insert(heard, 'stop') StopAllChannels() end");
-	const int d = atoi(Eval("return PlaySoundFile('voice.wav', Hear)").c_str());
+	Eval("stopAll = true");
+	const int d = PlayFile("voice.wav", &listener);
 	ASSERT_GE(d, 0);
 	Eval("StopChannel(" + std::to_string(d) + ")");
-	EXPECT_EQ("[] stop", heard());
+	EXPECT_EQ("[] []", heard());
+	Eval("stopAll = false");
 
-	// Without a listener; a file that is no sound gives -1 and tells nobody.
+	// From Lua without a listener; a file that is no sound gives -1 and tells nobody.
 	EXPECT_NE("-1", Eval("return PlayFile('voice.wav', nil)"));
-	EXPECT_EQ("-1", Eval("return PlaySoundFile('missing.wav', Hear)"));
-	EXPECT_EQ("[] stop", heard());
+	EXPECT_EQ(-1, PlayFile("missing.wav", &listener));
+	EXPECT_EQ("[] []", heard());
 
 	// No free channel: nothing plays, and no listener is kept for later.
 	StopAllChannels();
 	CSample *filler = MakeSample(2, 16, 44100, Bytes16(std::vector<int16_t>(100, 1)));
 	while (PlaySample(filler) != -1) {
 	}
-	EXPECT_EQ("-1", Eval("return PlaySoundFile('voice.wav', Hear)"));
+	EXPECT_EQ(-1, PlayFile("voice.wav", &listener));
 	StopAllChannels();
-	EXPECT_EQ("[] stop", heard());
+	EXPECT_EQ("[] []", heard());
 	delete filler;
 }
 

@@ -282,13 +282,13 @@ TEST_F(MovieTest, TheSoundTrackPlaysAsTheMusicAndStopsWithTheMovie)
 	EXPECT_TRUE(tracked);
 	EXPECT_FALSE(IsMusicPlaying());
 
-	// A track of six channels is refused: the movie does not play.
-	media::Pcm six;
-	six.Channels = 6;
-	six.Values.assign(6 * 4410, 100);
+	// A track of three channels is refused: the movie does not play.
+	media::Pcm three;
+	three.Channels = 3;
+	three.Values.assign(3 * 4410, 100);
 	SDL_FillRect(ScreenSurface, nullptr, SDL_MapRGB(ScreenSurface->format, 255, 255, 255));
 	testing::internal::CaptureStderr();
-	const unsigned frames = Play(Movie("six.ogv", 10, &six), &result);
+	const unsigned frames = Play(Movie("three.ogv", 10, &three), &result);
 	EXPECT_EQ("Unsupported sound format in movie\n", testing::internal::GetCapturedStderr());
 	EXPECT_EQ(0, result);
 	EXPECT_EQ(0u, frames);
