@@ -318,17 +318,18 @@ int InitSound()
 	wanted.channels = 2;
 	wanted.samples = 4096;
 	wanted.callback = FillAudio;
+	// The free list is chained before the audio thread exists.
+	for (int i = 0; i < MaxChannels; ++i) {
+		Channels[i] = SoundChannel();
+		Channels[i].Point = i + 1;
+	}
+	NextFreeChannel = 0;
 	// Without an obtained spec SDL converts to whatever the device takes.
 	if (SDL_OpenAudio(&wanted, nullptr) < 0) {
 		fprintf(stderr, "Couldn't open audio: %s\n", SDL_GetError());
 		SoundInitialized = false;
 		return 1;
 	}
-	for (int i = 0; i < MaxChannels; ++i) {
-		Channels[i] = SoundChannel();
-		Channels[i].Point = i + 1;
-	}
-	NextFreeChannel = 0;
 	SoundInitialized = true;
 	SDL_PauseAudio(0);
 	return 0;

@@ -302,4 +302,39 @@ TEST_F(MixerTest, TheDeviceOpensOnTheDummyDriverAndItsCallbackMixes)
 	EXPECT_TRUE(finished);
 }
 
+// The main thread starts, adjusts and stops channels and music while the audio thread mixes:
+// afterwards every channel is back on the free list, none lost or handed out twice.
+TEST_F(MixerTest, ChannelsChangedWhileTheAudioThreadMixesStayConsistent)
+{
+	CSample *sample = Keep(MakeSample(1, 8, 11025, std::vector<uint8_t>(3000, 90)));
+	SDL_PauseAudio(0);
+	for (int i = 0; i < 400; ++i) {
+		const int c = PlaySample(sample);
+		SetChannelVolume(c, i % 256);
+		SetChannelStereo(c, (i * 7) % 256 - 128);
+		if (i % 3 == 0) {
+			StopChannel(c);
+		}
+		if (i % 50 == 0) {
+			PlayMusicSample(MakeSample(2, 16, 48000, Bytes16(std::vector<int16_t>(20000, 300))));
+		} else if (i % 50 == 25) {
+			StopMusic();
+		}
+		ReportFinishedChannels();
+		if (i % 20 == 0) {
+			SDL_Delay(5);
+		}
+	}
+	SDL_PauseAudio(1);
+	StopAllChannels();
+	std::vector<bool> taken(MaxChannels, false);
+	for (int i = 0; i < MaxChannels; ++i) {
+		const int c = PlaySample(sample);
+		ASSERT_GE(c, 0) << "only " << i << " channels came back";
+		EXPECT_FALSE(taken[c]) << "channel " << c << " handed out twice";
+		taken[c] = true;
+	}
+	EXPECT_EQ(-1, PlaySample(sample));
+}
+
 } // namespace
