@@ -8,6 +8,7 @@
 #include "game/player.h"
 #include "game/replay.h"
 #include "game/selection.h"
+#include "map/map.h"
 #include "network/lowlevel.h"
 #include "network/netconnect.h"
 #include "orders/commands.h"
@@ -433,6 +434,11 @@ void ExitNetwork1()
 		NetworkServerQuitLobby();
 	}
 	NetworkSetupMode = 0;
+	// The map information a lobby loaded belongs to no game that will start: the next
+	// game loads its own map's.
+	if (!GameRunning) {
+		Map.Info.Clear();
+	}
 	UdpClose(NetworkSocket);
 	ExitSockets();
 	NetworkSocket = -1;
