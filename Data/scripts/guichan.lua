@@ -8,10 +8,10 @@ Load("scripts/menus/widgets.lua")
 Load("scripts/menus/game.lua")
 Load("scripts/menus/options.lua")
 Load("scripts/menus/singleplayer.lua")
--- The menus of saved games, of network games and of the editor come with those parts of
--- the program, each in a file of its own here, defining RunLoadGameMenu, RunSaveGameMenu,
--- RunMultiPlayerMenu and RunEditorMenu; the main menu and the game menu offer each once it
--- is defined.
+Load("scripts/menus/multiplayer.lua")
+-- The menus of saved games and of the editor come with those parts of the program, each in
+-- a file of its own here, defining RunLoadGameMenu, RunSaveGameMenu and RunEditorMenu; the
+-- main menu and the game menu offer each once it is defined.
 
 -- The volumes the player chose, once the program has sound.
 if SetEffectsVolume and SetMusicVolume then

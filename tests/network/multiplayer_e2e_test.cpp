@@ -308,4 +308,39 @@ TEST(MultiplayerEndToEnd, AKilledPeerIsDroppedAndItsReplayPlaysTheSameGame)
 	EXPECT_EQ(first.Line("final"), replay.Line("final"));
 }
 
+// The demo's own lobbies, with a script playing each player's part through the lobbies'
+// actions (the ones their buttons call): the host starts once the joined player is ready.
+TEST(MultiplayerEndToEnd, TheDemosLobbiesHostAndJoinANetworkGame)
+{
+	const int port = 27460;
+	const std::string menus =
+		"Load('scripts/menus/widgets.lua')\nLoad('scripts/menus/game.lua')\n"
+		"Load('scripts/menus/multiplayer.lua')\n"
+		"RunResultMenu = function(result, title) print('result ' .. result) end\n";
+	std::ostringstream host;
+	host << menus << "SetLocalPlayerName('Hearth')\nNetworkPort = " << port << "\n"
+	     << "print(RunServerLobby('maps/fords.smp', 1, function(lobby)\n"
+	     << "  if Hosts[1].PlyNr ~= 0 and lobby.allReady() then lobby.start() end\n"
+	     << "end) or 'played')\n"
+	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n";
+	std::ostringstream join;
+	join << menus << "SetLocalPlayerName('Ysolde')\nNetworkPort = " << port + 10 << "\n"
+	     << "print(RunClientLobby('127.0.0.1:" << port << "', function(lobby)\n"
+	     << "  if lobby.state() == 5 then lobby.setReady(true) end\n"
+	     << "end) or 'played')\n"
+	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n";
+	Player server, client;
+	server.Start(host.str());
+	client.Start(join.str());
+	server.Join();
+	client.Join();
+	ASSERT_EQ(0, server.result.status) << server.result.out << server.result.err;
+	ASSERT_EQ(0, client.result.status) << client.result.out << client.result.err;
+	EXPECT_EQ("played", server.Line("played"));
+	EXPECT_EQ("played", client.Line("played"));
+	EXPECT_EQ("result 1", server.Line("result"));
+	ExpectSameGame(server, client, 1, 400);
+	EXPECT_EQ(server.Line("final"), client.Line("final"));
+}
+
 } // namespace
