@@ -656,6 +656,7 @@ struct StartingClients
 	std::vector<FakePeer *> clients;
 	std::vector<std::vector<CSetupMessage>> received;
 	size_t silent = size_t(-1);
+	size_t playsAtOnce = size_t(-1); // answers the options with a game packet, not a go
 	std::atomic<bool> stop{false};
 
 	void Run(int serverPort)
@@ -672,7 +673,10 @@ struct StartingClients
 					answer.Type = MessageSetupFromClient;
 					answer.EngineVersion = answer.ProtocolVersion = 20500;
 					answer.SubType = m->SubType == SetupConfig ? SetupConfig : SetupGo;
-					if (m->SubType == SetupConfig || m->SubType == SetupState) {
+					if (m->SubType == SetupState && i == playsAtOnce) {
+						clients[i]->SendTo(serverPort, {15, MessageSync, 0, 0, 0, 0, 0, 0, 0, 0,
+						                                0, 0, 0, 0, 0, 0, 0, 0});
+					} else if (m->SubType == SetupConfig || m->SubType == SetupState) {
 						clients[i]->SendSetup(serverPort, answer);
 					}
 				}
@@ -726,6 +730,24 @@ TEST_F(ServerLobbyTest, TheGameStartsWhenEveryClientConfirmedItsHostListAndOptio
 		EXPECT_EQ(3, state->HostsCount);
 		EXPECT_EQ(SetupGo, got.back().SubType);
 	}
+}
+
+// A client whose confirmation is lost has begun its game: its first game packet counts.
+TEST_F(ServerLobbyTest, AClientsFirstGamePacketConfirmsItsStart)
+{
+	StartServer(27383, 2);
+	FakePeer a(27384);
+	Join(a, "Ysolde");
+	StartingClients fake;
+	fake.clients = {&a};
+	fake.playsAtOnce = 0;
+	std::thread answering([&] { fake.Run(27383); });
+	const bool started = NetworkServerStartGame();
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	fake.stop = true;
+	answering.join();
+	EXPECT_TRUE(started);
+	EXPECT_EQ(SetupGo, fake.received[0].back().SubType);
 }
 
 TEST_F(ServerLobbyTest, RandomStartPositionsGiveEveryHostAPersonSlotOfItsOwn)
