@@ -171,7 +171,7 @@ def panel(x, y):
     if not (rounded_inside(x - 3, y, w - 6, h, 10) and rounded_inside(x, y - 3, w, h - 6, 10)):
         return mix(EMBER, EMBER_BRIGHT, y / h) + (255,)
     grain = smooth_noise(x, y, 6.0, 3) * 10
-    return tuple(c + grain for c in BASALT_DARK) + (224,)
+    return tuple(c + grain for c in BASALT_DARK) + (246,)
 
 
 def background(x, y):
