@@ -20,6 +20,22 @@ void AiCanNotMove(CUnit &)
 {
 }
 
+void AiWorkComplete(CUnit *, CUnit &)
+{
+}
+
+void AiTrainingComplete(CUnit &, CUnit &)
+{
+}
+
+void AiCanNotReach(CUnit &, const CUnitType &)
+{
+}
+
+void AiCanNotBuild(CUnit &, const CUnitType &)
+{
+}
+
 void FreeAi()
 {
 }

@@ -12,6 +12,13 @@ void AiHelpMe(const CUnit *attacker, CUnit &defender);
 void AiUnitLost(CUnit &unit);
 // A walking unit of a computer player found no way to its goal.
 void AiCanNotMove(CUnit &unit);
+class CUnitType;
+// Production notices: a building finished (the worker may be null), a unit trained, a site
+// that the worker could not reach or where the building could not be placed.
+void AiWorkComplete(CUnit *worker, CUnit &building);
+void AiTrainingComplete(CUnit &producer, CUnit &unit);
+void AiCanNotReach(CUnit &worker, const CUnitType &type);
+void AiCanNotBuild(CUnit &worker, const CUnitType &type);
 
 // Frees the computer players' per-game state and their definitions (placeholders).
 void FreeAi();

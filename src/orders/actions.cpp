@@ -4,12 +4,19 @@
 #include "game/player.h"
 #include "game/selection.h"
 #include "orders/action_attack.h"
+#include "orders/action_build.h"
 #include "orders/action_move.h"
+#include "orders/action_repair.h"
+#include "orders/action_resource.h"
+#include "orders/action_spellcast.h"
 #include "orders/action_still.h"
+#include "orders/action_train.h"
+#include "orders/action_transport.h"
 #include "orders/animate.h"
 #include "ui/ui_hooks.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
+#include "unit/unit_cache.h"
 #include "unit/unit_damage.h"
 #include "unit/unit_place.h"
 #include "unit/unittype.h"
@@ -170,7 +177,7 @@ void UnitActions()
 		if (AdvanceQueue(unit)) {
 			const uint8_t action = unit.Orders[0]->Action;
 			// A code beyond the table (a damaged save game) ends the order.
-			(action < UnitActionCount ? HandleActionTable[action] : HandleActionNotBuilt)(unit);
+			(action < UnitActionCount ? HandleActionTable[action] : HandleActionInvalid)(unit);
 		}
 		hash = SyncHashStep(hash, unit);
 	}
@@ -181,7 +188,7 @@ void HandleActionNone(CUnit &)
 {
 }
 
-void HandleActionNotBuilt(CUnit &unit)
+void HandleActionInvalid(CUnit &unit)
 {
 	COrder &order = *unit.Orders[0];
 	ReleaseOrder(order);
@@ -190,6 +197,11 @@ void HandleActionNotBuilt(CUnit &unit)
 
 void HandleActionDie(CUnit &unit)
 {
+	if (unit.Removed) {
+		// Not shown dying (taken off the map, or used up by a spell): it just goes.
+		ReleaseUnit(unit);
+		return;
+	}
 	const CUnitAnimationSet *anims = unit.Type->Animations;
 	if (anims && anims->Death) {
 		UnitShowAnimation(unit, anims->Death);
@@ -208,9 +220,12 @@ void HandleActionDie(CUnit &unit)
 	}
 
 	// The unit turns into its corpse and stays in the die order, so that the corpse's
-	// own death script and corpse type follow in turn.
+	// own death script and corpse type follow in turn. Its footprint may change with the
+	// type: its cache entries follow (a dying unit has no occupancy flags on the map).
 	MapUnmarkUnitSight(unit);
+	UnitCache.Remove(&unit);
 	unit.Type = corpse;
+	UnitCache.Insert(&unit);
 	const std::vector<CUnitVariable> &stats = corpse->Stats[unit.Player->Index].Variables;
 	unit.CurrentSightRange = int(stats.size()) > VarSightRange ? stats[VarSightRange].Max : 0;
 	MapMarkUnitSight(unit);
@@ -222,8 +237,6 @@ void HandleActionDie(CUnit &unit)
 	}
 }
 
-// Every action code has an entry; the orders of the production, board, unload and spell
-// handlers end at once until those handlers exist.
 HandleActionFunc *const HandleActionTable[UnitActionCount] = {
 	HandleActionNone,        // UnitActionNone
 	HandleActionStill,       // UnitActionStill
@@ -233,13 +246,13 @@ HandleActionFunc *const HandleActionTable[UnitActionCount] = {
 	HandleActionAttack,      // UnitActionAttack
 	HandleActionAttack,      // UnitActionAttackGround
 	HandleActionDie,         // UnitActionDie
-	HandleActionNotBuilt,    // UnitActionSpellCast
-	HandleActionNotBuilt,    // UnitActionTrain
-	HandleActionNotBuilt,    // UnitActionBuilt
-	HandleActionNotBuilt,    // UnitActionBoard
-	HandleActionNotBuilt,    // UnitActionUnload
+	HandleActionSpellCast,   // UnitActionSpellCast
+	HandleActionTrain,       // UnitActionTrain
+	HandleActionBuilt,       // UnitActionBuilt
+	HandleActionBoard,       // UnitActionBoard
+	HandleActionUnload,      // UnitActionUnload
 	HandleActionPatrol,      // UnitActionPatrol
-	HandleActionNotBuilt,    // UnitActionBuild
-	HandleActionNotBuilt,    // UnitActionRepair
-	HandleActionNotBuilt,    // UnitActionResource
+	HandleActionBuild,       // UnitActionBuild
+	HandleActionRepair,      // UnitActionRepair
+	HandleActionResource,    // UnitActionResource
 };

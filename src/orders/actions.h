@@ -25,7 +25,7 @@ uint32_t SyncHashStep(uint32_t hash, const CUnit &unit);
 void HandleActionNone(CUnit &unit);
 void HandleActionDie(CUnit &unit);
 
-// Handler of every action whose order logic is not built yet: the order ends at once.
-void HandleActionNotBuilt(CUnit &unit);
+// Handler of an action code that no order has (a damaged save game): the order ends.
+void HandleActionInvalid(CUnit &unit);
 
 #endif

@@ -373,19 +373,15 @@ void CommandSpellCast(CUnit &unit, int x, int y, CUnit *dest, SpellType *spell, 
 		order->Spell = spell;
 		order->Range = spell->Range;
 		if (dest && dest->Destroyed) {
-			// Aim at the area around where the goal stood. The field is kept on the map:
-			// spells of unlimited range would otherwise aim hundreds of millions of
-			// fields away.
-			order->X = ClampToMap(dest->X - spell->Range, Map.Info.MapWidth);
-			order->Y = ClampToMap(dest->Y - spell->Range, Map.Info.MapHeight);
-			const int64_t twice = int64_t(spell->Range) * 2;
-			order->Range = twice > INT32_MAX ? INT32_MAX : int32_t(twice);
+			// Aim at the field where the goal stood, kept on the map.
+			SetCentreField(*order, *dest);
+			order->X = ClampToMap(order->X, Map.Info.MapWidth);
+			order->Y = ClampToMap(order->Y, Map.Info.MapHeight);
 		} else if (dest) {
 			SetGoal(*order, *dest);
 		} else {
 			order->X = x;
 			order->Y = y;
-			order->Range = 1;
 		}
 	}
 	ClearSavedAction(unit);

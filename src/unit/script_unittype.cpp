@@ -9,6 +9,7 @@
 #include <tolua++.h>
 
 #include "game/construct.h"
+#include "game/spells.h"
 #include "map/map.h"
 #include "tarvenoth/luacallback.h"
 #include "tarvenoth/script.h"
@@ -18,21 +19,20 @@
 
 namespace {
 
-// Spell types come from the spell module; until it defines them there are none, so every
-// spell ident is unknown.
 int SpellTypeCount()
 {
-	return 0;
+	return static_cast<int>(SpellTypeTable.size());
 }
 
-int SpellTypeIndexByIdent(const std::string &)
+int SpellTypeIndexByIdent(const std::string &ident)
 {
-	return -1;
+	const SpellType *spell = SpellTypeByIdent(ident);
+	return spell ? spell->Slot : -1;
 }
 
-bool SpellTypeHasAutoCast(int)
+bool SpellTypeHasAutoCast(int index)
 {
-	return false;
+	return SpellTypeTable[index]->AutoCast != nullptr;
 }
 
 // The number at the stack top; the economy keys and sizes raise "incorrect argument" for

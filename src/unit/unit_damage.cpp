@@ -62,8 +62,7 @@ static int CentreY(const CUnit &unit)
 	return unit.Y * PixelTileSize.y + unit.Type->TileHeight * PixelTileSize.y / 2;
 }
 
-// Takes the unit's production and storage share from its owner.
-static void RemoveUnitFromPlayerEconomy(CUnit &unit)
+void RemoveUnitFromPlayerEconomy(CUnit &unit)
 {
 	CPlayer &player = *unit.Player;
 	const CUnitType &type = *unit.Type;
@@ -92,6 +91,12 @@ void ReleaseUnitResourceClaims(CUnit &unit)
 	switch (unit.CurrentAction()) {
 		case UnitActionBuild:
 			if (!unit.Type->BuilderOutside && unit.SubAction == 40) {
+				player.RemoveFromUnitsConsumingResources(&unit);
+			}
+			break;
+		case UnitActionBuilt:
+			// A site that feeds itself consumes until it is finished or lost.
+			if (!unit.Type->BuilderOutside) {
 				player.RemoveFromUnitsConsumingResources(&unit);
 			}
 			break;

@@ -25,6 +25,8 @@ void DestroyAllInside(CUnit &container);
 void ReleaseUnitResourceClaims(CUnit &unit);
 // Adds the unit's production and storage to its owner.
 void AddUnitToPlayerEconomy(CUnit &unit);
+// Takes them away again.
+void RemoveUnitFromPlayerEconomy(CUnit &unit);
 // Moves the unit and everything inside it to another player.
 void ChangeUnitOwner(CUnit &unit, CPlayer &newplayer);
 // The periodic rescue scan of the units of rescue players (game cycle % 30 == 6).

@@ -216,6 +216,24 @@ void LoadUnitTypeSprite(CUnitType &type)
 	}
 }
 
+void BreakCorpseCycles()
+{
+	for (CUnitType *type : UnitTypes) {
+		// A chain longer than the number of types has come round to a type it passed.
+		CUnitType *link = type;
+		for (size_t n = 0; link && link->CorpseType && n <= UnitTypes.size(); ++n) {
+			CUnitType *next = link->CorpseType;
+			if (next == type) {
+				fprintf(stderr, "Corpse type `%s' of `%s' leads back to `%s': the chain ends there\n",
+				        next->Ident.c_str(), link->Ident.c_str(), type->Ident.c_str());
+				link->CorpseType = nullptr;
+				break;
+			}
+			link = next;
+		}
+	}
+}
+
 // Each named icon must exist; a missile name that names no type leaves the type without
 // that missile.
 void LoadUnitTypes()
@@ -241,6 +259,7 @@ void LoadUnitTypes()
 			LoadUnitTypeSprite(*type);
 		}
 	}
+	BreakCorpseCycles();
 }
 
 /*----------------------------------------------------------------------------

@@ -308,6 +308,9 @@ void InitUnitTypes(int reset);
 void UpdateUnitTypeStats(int reset);
 // Resolves the named references of every type and loads the sprites not loaded yet.
 void LoadUnitTypes();
+// Cuts every chain of corpse types that leads back to a type in it (a unit dying into such a
+// chain would never be released), with a message on the error stream.
+void BreakCorpseCycles();
 void LoadUnitTypeSprite(CUnitType &type);
 
 // The sprite frame that DrawUnitType shows for a frame number of the mirrored scheme

@@ -357,22 +357,25 @@ TEST_F(CommandsTest, SpellCastAimsAtTheGoalOrAFieldOnTheMap)
 	EXPECT_EQ(&target, Last(caster).Goal);
 	EXPECT_EQ(6, Last(caster).Range);
 
+	// A field is cast at from the spell's range too.
 	CommandSpellCast(caster, 3, 4, nullptr, &spell, false);
 	EXPECT_EQ(3, Last(caster).X);
 	EXPECT_EQ(4, Last(caster).Y);
-	EXPECT_EQ(1, Last(caster).Range);
+	EXPECT_EQ(6, Last(caster).Range);
 
-	CUnit &gone = Destroyed("unit-worker", 20, 3);
+	// A goal that is gone leaves the field where it stood (the centre of a 2x2 type at
+	// (20, 3) is (21, 4)); a unit beyond the map's edge gives the edge.
+	Define("DefineUnitType('unit-big', {HitPoints = 30, TileSize = {2, 2}})");
+	CUnit &gone = Destroyed("unit-big", 20, 3);
 	CommandSpellCast(caster, 0, 0, &gone, &spell, false);
 	EXPECT_EQ(nullptr, Last(caster).Goal);
-	EXPECT_EQ(14, Last(caster).X);
-	EXPECT_EQ(0, Last(caster).Y);  // kept on the map
-	EXPECT_EQ(12, Last(caster).Range);
-
-	SpellType endless;
-	endless.Range = 268435455;
-	CommandSpellCast(caster, 0, 0, &gone, &endless, false);
-	EXPECT_EQ(0, Last(caster).X);
+	EXPECT_EQ(21, Last(caster).X);
+	EXPECT_EQ(4, Last(caster).Y);
+	EXPECT_EQ(6, Last(caster).Range);
+	gone.X = 40;
+	gone.Y = -3;
+	CommandSpellCast(caster, 0, 0, &gone, &spell, false);
+	EXPECT_EQ(31, Last(caster).X);
 	EXPECT_EQ(0, Last(caster).Y);
 	DropUnitReference(gone);
 }

@@ -211,31 +211,6 @@ TEST_F(OrderStepTest, RemovedUnitNeitherAdvancesNorActsButEntersTheHash)
 	EXPECT_NE(before, SyncHash);
 }
 
-class UnbuiltHandlerTest : public OrderStepTest, public ::testing::WithParamInterface<uint8_t>
-{
-};
-
-TEST_P(UnbuiltHandlerTest, OrderEndsAtOnceAndGivesBackItsGoal)
-{
-	CUnit &unit = Place("unit-walker", 5, 5);
-	CUnit &goal = Place("unit-guard", 8, 8);
-	const uint32_t refs = goal.Refs;
-	unit.Orders[0]->Action = GetParam();
-	unit.Orders[0]->Goal = AddUnitReference(goal);
-	unit.SubAction = 2;
-	RunCycles(1);
-	EXPECT_EQ(UnitActionStill, unit.Orders[0]->Action);
-	EXPECT_EQ(0, unit.SubAction);
-	EXPECT_EQ(nullptr, unit.Orders[0]->Goal);
-	EXPECT_EQ(refs, goal.Refs);
-}
-
-INSTANTIATE_TEST_SUITE_P(Actions, UnbuiltHandlerTest,
-						 ::testing::Values(UnitActionSpellCast,
-										   UnitActionTrain, UnitActionBuilt, UnitActionBoard,
-										   UnitActionUnload, UnitActionBuild,
-										   UnitActionRepair, UnitActionResource));
-
 TEST_F(OrderStepTest, EveryActionHasAHandler)
 {
 	for (int action = 0; action < UnitActionCount; ++action) {
