@@ -5,6 +5,7 @@
 #include "map/fog.h"
 #include "map/fog_draw.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "tarvenoth/script.h"
@@ -34,8 +35,17 @@ void CMap::Create()
 	// Radar counts beyond a field's byte belong to the fields just freed.
 	CleanFogOfWar();
 	// A map with no fields, or with a side that the minimap tables have no room for,
-	// gets no fields.
+	// gets no fields. The sides may come unchecked from a script: an unsupported size is
+	// forgotten, so that nothing sized by the map (the cache, the fog, the minimap, the
+	// viewports) is made for fields that do not exist, and the map loader refuses the map.
 	if (!ValidMapSide(Info.MapWidth) || !ValidMapSide(Info.MapHeight)) {
+		if (Info.MapWidth || Info.MapHeight) {
+			std::fprintf(stderr, "Map size %d x %d is not supported: the sides must be from 1 to %d\n",
+			             Info.MapWidth, Info.MapHeight, MaxMapWidth);
+		}
+		Info.MapWidth = 0;
+		Info.MapHeight = 0;
+		UnitCache.Init(0, 0);
 		return;
 	}
 	Fields = new CMapField[Info.MapWidth * Info.MapHeight];

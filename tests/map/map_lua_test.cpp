@@ -40,13 +40,25 @@ TEST_F(MapLuaTest, MapInfoFieldsAndTheirRange)
 	EXPECT_EQ(2, Map.Info.PlayerType[8]);
 	EXPECT_EQ("256", Eval("return Map.Info.MapWidth"));
 
-	for (const char *bad : {"Map.Info.MapWidth = 0", "Map.Info.MapWidth = 257", "Map.Info.MapHeight = -1",
-	                        "Map.Info.MapHeight = 0/0", "Map.Info.MapWidth = 'x'"}) {
+	// A side that is no whole number of the int range is refused; any other is stored, and
+	// the places that use the size keep it to 1 to 256.
+	for (const char *bad : {"Map.Info.MapHeight = 0/0", "Map.Info.MapWidth = 1e12", "Map.Info.MapWidth = -1e12"}) {
 		EXPECT_NE("<no error>", Fail(bad)) << bad;
 	}
-	EXPECT_EQ("Map width must be from 1 to 256", Fail("Map.Info.MapWidth = 1000"));
+	EXPECT_EQ("Map width must be a whole number", Fail("Map.Info.MapWidth = 1e10"));
 	EXPECT_EQ(256, Map.Info.MapWidth);
 	EXPECT_EQ(1, Map.Info.MapHeight);
+	Eval("Map.Info.MapWidth = 300 Map.Info.MapHeight = -1");
+	EXPECT_EQ(300, Map.Info.MapWidth);
+	EXPECT_EQ(-1, Map.Info.MapHeight);
+	// Such a map gets no fields, and its size is forgotten so that nothing is made for it.
+	testing::internal::CaptureStderr();
+	Map.Create();
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Map size 300 x -1 is not supported"));
+	EXPECT_EQ(nullptr, Map.Fields);
+	EXPECT_EQ(0, Map.Info.MapWidth);
+	EXPECT_EQ(0, Map.Info.MapHeight);
+	Eval("Map.Info.MapWidth = 256 Map.Info.MapHeight = 1");
 	EXPECT_NE(std::string::npos, Fail("Map.Info.PlayerType[9] = 1").find("array indexing out of range"));
 }
 
