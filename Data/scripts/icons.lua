@@ -21,3 +21,8 @@ for _, command in ipairs({"move", "stop", "attack", "patrol", "stand-ground", "a
 		"harvest", "repair", "build", "cancel"}) do
 	DefineIcon("icon-" .. command, "graphics/icons/icon-" .. command .. ".png")
 end
+
+-- The map editor's mode buttons (drawn by tools/make-demo-editor-media.py).
+for _, mode in ipairs({"select", "units", "patch"}) do
+	DefineIcon("icon-editor-" .. mode, "graphics/icons/icon-editor-" .. mode .. ".png")
+end

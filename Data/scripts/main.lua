@@ -15,6 +15,12 @@ Load("scripts/missiles.lua")
 Load("scripts/units.lua")
 Load("scripts/icons.lua")
 Load("scripts/patches.lua")
+-- The patch types painted in the patch editor, which saves them into the user folder.
+for _, name in ipairs(ListFilesInDirectory("~patches")) do
+	if string.match(name, "^user%-.+%.lua$") then
+		Load("~patches/" .. name)
+	end
+end
 Load("scripts/fonts.lua")
 Load("scripts/sound.lua")
 

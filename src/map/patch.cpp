@@ -57,6 +57,13 @@ unsigned short CPatchType::getFlag(int x, int y) const
 	return flags[x + y * tileWidth];
 }
 
+void CPatchType::setFlag(int x, int y, unsigned short flag)
+{
+	if (x >= 0 && y >= 0 && x < tileWidth && y < tileHeight) {
+		flags[x + y * tileWidth] = flag;
+	}
+}
+
 void CPatchType::loadGraphic()
 {
 	if (graphic) {

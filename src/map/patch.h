@@ -29,6 +29,9 @@ public:
 	// The flag word of tile (x, y); 0 for a tile outside the type.
 	unsigned short getFlag(int x, int y) const;
 	const unsigned short *getFlags() const { return flags.data(); }
+	// Stores the flag word of tile (x, y) (the patch editor paints them); a tile outside the
+	// type is ignored. The map is not re-flagged.
+	void setFlag(int x, int y, unsigned short flag);
 
 	// Loads the type's image (nothing when loaded) and releases it.
 	void loadGraphic();

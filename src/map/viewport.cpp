@@ -128,6 +128,15 @@ void CViewport::DrawPatches() const
 		g->DrawSubClip(0, 0, g->GraphicWidth, g->GraphicHeight, Map2ViewportX(patch->getX()),
 		               Map2ViewportY(patch->getY()));
 	}
+	// The editor's patch mode frames every placed patch.
+	if (Editor.Running != EditorNotRunning && Editor.ShowPatchOutlines) {
+		for (const CPatch *patch : Map.PatchManager.getPatches()) {
+			const CPatchType *type = patch->getType();
+			Video.DrawRectangleClip(Editor.PatchOutlineColor, Map2ViewportX(patch->getX()),
+			                        Map2ViewportY(patch->getY()), type->getTileWidth() * TW,
+			                        type->getTileHeight() * TH);
+		}
+	}
 }
 
 void CViewport::DrawBorder() const
@@ -258,5 +267,11 @@ void DoScrollArea(int bits, bool fast)
 		}
 	}
 	vp->Set(vp->MapX, vp->MapY, vp->OffsetX + dx, vp->OffsetY + dy);
-	HandleMouseMove(CursorX, CursorY);
+	// What lies under the cursor has moved: the loop's own motion handler (the game's, or
+	// the editor's) looks again.
+	if (CurrentCallbacks && CurrentCallbacks->MouseMoved) {
+		CurrentCallbacks->MouseMoved(CursorX, CursorY);
+	} else {
+		HandleMouseMove(CursorX, CursorY);
+	}
 }

@@ -35,7 +35,8 @@ TEST_F(PanelsScriptTest, TheDemoIconsLoadOneFrameEach)
 	                              "icon-sun-vane", "icon-magma-tap", "icon-magma-vent",
 	                              "icon-move", "icon-stop", "icon-attack", "icon-patrol",
 	                              "icon-stand-ground", "icon-attack-ground", "icon-harvest",
-	                              "icon-repair", "icon-build", "icon-cancel"};
+	                              "icon-repair", "icon-build", "icon-cancel", "icon-editor-select",
+	                              "icon-editor-units", "icon-editor-patch"};
 	EXPECT_EQ(std::size(idents), IconList.size());
 	for (const char *ident : idents) {
 		SCOPED_TRACE(ident);

@@ -4,9 +4,10 @@
 --  when the player restarted it. During the game the menu button and F10 open the game
 --  menu, a dialog that floats over the game and pauses it.
 
--- "ember-basin.smp" as a title: "Ember Basin".
+-- "ember-basin.smp" as a title: "Ember Basin"; a map the editor saved is named by its folder
+-- ("cinder-fork.map/presentation.smp": "Cinder Fork").
 function MapTitle(file)
-	local name = string.match(file, "([^/]+)%.smp$") or file
+	local name = string.match(file, "([^/]+)%.map/presentation%.smp$") or string.match(file, "([^/]+)%.smp$") or file
 	return (string.gsub(string.gsub(name, "-", " "), "(%a)(%w*)", function(first, rest)
 		return string.upper(first) .. rest
 	end))

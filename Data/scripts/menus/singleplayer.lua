@@ -8,6 +8,12 @@ local function Maps()
 			table.insert(files, "maps/" .. name)
 		end
 	end
+	-- The maps the editor saved: a folder "<name>.map" holding the map's scripts.
+	for _, name in ipairs(ListDirsInDirectory("maps")) do
+		if string.match(name, "%.map$") then
+			table.insert(files, "maps/" .. name .. "/presentation.smp")
+		end
+	end
 	table.sort(files)
 	return files
 end

@@ -183,12 +183,12 @@ function KorrindelDialog(title)
 	return menu
 end
 
--- A question with yes and no. Over a game the dialog floats above it; in the main menus it
--- runs a loop of its own. onYes runs after the dialog has gone.
+-- A question with yes and no. Over a game or the editor the dialog floats above it; in the
+-- main menus it runs a loop of its own. onYes runs after the dialog has gone.
 function RunConfirmMenu(question, onYes)
 	local menu = KorrindelDialog(_("Are you sure?"))
 	menu:addText(question, menu.x + 40, menu.y + 80, DialogWidth - 80)
-	local stacked = GameRunning
+	local stacked = GameRunning or Editor.Running ~= EditorNotRunning
 	menu:addButton(_("~!Yes"), "y", menu.x + 40, menu.y + 200, function()
 		if stacked then
 			menu:stopAll()
