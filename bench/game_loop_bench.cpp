@@ -66,7 +66,7 @@ bool SetUpDemoGame()
 	DataPath = DemoData();
 	InitCcl();
 	for (const char *script : {"variables", "animations", "constructions", "units", "icons", "patches",
-	                           "fonts", "ui"}) {
+	                           "fonts", "ui", "ai"}) {
 		if (LuaLoadFile(DataPath + "/scripts/" + script + ".lua") != 0) {
 			return false;
 		}

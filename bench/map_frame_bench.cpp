@@ -101,6 +101,7 @@ void BM_DrawMapAreaOfTheDemo(benchmark::State &state)
 	Video.Depth = 32;
 	InitVideo();
 	LuaLoadFile(DataPath + "/scripts/ui.lua");
+	LuaLoadFile(DataPath + "/scripts/ai.lua");
 	UI.MapArea.X = 0;
 	UI.MapArea.Y = 0;
 	UI.MapArea.EndX = 1023;

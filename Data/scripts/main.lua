@@ -67,6 +67,7 @@ InitVideo()
 
 Load("scripts/ui.lua")
 Load("scripts/buttons.lua")
+Load("scripts/ai.lua")
 
 if preferences.Language ~= "" then
 	SetTranslationsFiles("translations/engine-" .. preferences.Language .. ".po",

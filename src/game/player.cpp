@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ai/ai.h"
 #include "game/script_player.h"
 #include "network/network.h"
 #include "tarvenoth/script.h"
@@ -466,20 +467,28 @@ void CleanPlayers()
 
 void PlayersInitAi()
 {
-	// The computer players start here once they exist.
+	for (int p = 0; p < NumPlayers; ++p) {
+		if (Players[p].AiEnabled) {
+			AiInit(Players[p]);
+		}
+	}
 }
 
 void PlayersEachCycle()
 {
 	for (int p = 0; p < NumPlayers; ++p) {
 		Players[p].UpdateEconomy();
-		// The computer player of the slot runs here once computer players exist.
+		if (Players[p].AiEnabled) {
+			AiEachCycle(Players[p]);
+		}
 	}
 }
 
-void PlayersEachSecond(int /*player*/)
+void PlayersEachSecond(int player)
 {
-	// The computer player of the slot runs here once computer players exist.
+	if (player >= 0 && player < PlayerMax && Players[player].AiEnabled) {
+		AiEachSecond(Players[player]);
+	}
 }
 
 void CalculateRequestedRates(const CUnitType &type, const int costs[MaxCosts], int rates[MaxCosts])

@@ -32,7 +32,7 @@ protected:
 		graphic_test::OpenScreen(640, 480, 32, false);
 		DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
 		for (const char *script : {"variables", "animations", "constructions", "units", "icons", "patches",
-		                           "fonts", "ui"}) {
+		                           "fonts", "ui", "ai"}) {
 			ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/" + script + ".lua")) << script;
 		}
 		CleanUnits();
