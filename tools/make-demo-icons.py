@@ -24,6 +24,8 @@ ICONS = [
     ("icon-cinderhand", "units/cinderhand.png", 48, 4),
     ("icon-ashguard", "units/ashguard.png", 56, 4),
     ("icon-emberlancer", "units/emberlancer.png", 48, 4),
+    ("icon-shardseer", "units/shardseer.png", 48, 4),
+    ("icon-brine-skiff", "units/brine-skiff.png", 48, 2),
     ("icon-kiln-hall", "buildings/kiln-hall.png", 96, 0),
     ("icon-sun-vane", "buildings/sun-vane.png", 64, 0),
     ("icon-magma-tap", "buildings/magma-tap.png", 64, 0),
@@ -286,6 +288,14 @@ SYMBOLS = [
     ("icon-repair", [("line", 4, (12, 30), (28, 14)), ("ring", 31, 11, 5, 3)]),
     ("icon-build", [("fill", [(10, 32), (10, 18), (23, 8), (36, 18), (36, 32)])]),
     ("icon-cancel", [("ring", 23, 19, 12, 3), ("line", 3, (15, 27), (31, 11))]),
+    # Into the boat and out of it: a hull with an arrow down into it or up out of it.
+    ("icon-board", [("fill", [(8, 24), (38, 24), (32, 33), (14, 33)])] + _arrow(23, 4, 23, 21, 7)),
+    ("icon-unload", [("fill", [(8, 24), (38, 24), (32, 33), (14, 33)])] + _arrow(23, 21, 23, 3, 7)),
+    # Shards falling slantwise on a spot, and a ring of light round a cross.
+    ("icon-shard-fall", [("line", 2, (8, 4), (18, 18)), ("line", 2, (18, 2), (28, 16)),
+                         ("line", 2, (28, 6), (36, 18)), ("ring", 23, 28, 7, 2)]),
+    ("icon-mending-glow", [("ring", 23, 19, 13, 2), ("line", 4, (23, 10), (23, 28)),
+                           ("line", 4, (14, 19), (32, 19))]),
 ]
 
 

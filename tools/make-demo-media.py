@@ -638,6 +638,19 @@ def shallow_brine(x, y, w, h):
     return mix((196, 196, 184), (236, 236, 226), fbm(x, y, 43, w, h))
 
 
+def brine_channel(x, y, w, h):
+    """A strip of open brine between two salt-crusted shores: the first and last rows of
+    fields are the shallows a boat can still reach, the two between them open water."""
+    edge = min(y, h - 1 - y) / TILE  # 0 at the outer edge of a shore, 1 where the water starts
+    ripple = 0.5 + 0.5 * math.sin((x + 2 * y) * 0.4 + 4 * fbm(x, y, 44, w, h))
+    if edge >= 1.0:
+        return mix((18, 74, 84), (40, 110, 118), ripple * 0.6)
+    crust = 0.35 + 0.15 * (fbm(x, y, 45, w, h) - 0.5)
+    if edge < crust:
+        return mix((196, 196, 184), (236, 236, 226), fbm(x, y, 43, w, h))
+    return mix((52, 128, 128), (96, 170, 160), ripple * 0.5 + (edge - crust))
+
+
 def vent_site(x, y, w, h):
     cx, cy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
     r = math.hypot(cx, cy)
@@ -658,6 +671,7 @@ PATCHES = [
     ("basalt-ridge", 4, 2, basalt_ridge, {(0, 0), (3, 0)}),
     ("lava-field", 3, 3, lava_field, set()),
     ("shallow-brine", 3, 3, shallow_brine, set()),
+    ("brine-channel", 5, 4, brine_channel, set()),
     ("vent-site", 2, 2, vent_site, set()),
 ]
 

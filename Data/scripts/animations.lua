@@ -49,6 +49,24 @@ DefineAnimations("animations-emberlancer", {
 		"unbreakable end", "wait 1"},
 })
 
+-- Raises the staff, calls (the "attack" step casts the spell of a cast order), then lowers
+-- it again.
+DefineAnimations("animations-shardseer", {
+	Still = {"frame 0", "wait 4"},
+	Move = Walk({5, 10, 15, 10}),
+	Attack = {"unbreakable begin", "frame 20", "wait 6", "frame 25", "attack", "wait 8",
+		"frame 20", "wait 4", "frame 0", "wait 4", "unbreakable end", "wait 1"},
+	Death = {"unbreakable begin", "frame 30", "wait 3", "frame 35", "wait 100",
+		"unbreakable end", "wait 1"},
+})
+
+-- The skiff is rowed: the oars swing back and forward with each field.
+DefineAnimations("animations-brine-skiff", {
+	Still = {"frame 0", "wait 6"},
+	Move = Walk({5, 10}),
+	Death = {"unbreakable begin", "frame 15", "wait 60", "unbreakable end", "wait 1"},
+})
+
 -- Buildings have one heading: frame 0 stands, the others show work in progress.
 DefineAnimations("animations-building", {
 	Still = {"frame 0", "wait 4"},

@@ -10,7 +10,7 @@
 --  Level 0 holds the usual commands; level 1 the worker's buildings; level 9 shows while a
 --  target or a building site is being chosen.
 
-local fighters = {"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "elites-group"}
+local fighters = {"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "unit-shardseer", "elites-group"}
 
 local function Button(button)
 	button.Level = button.Level or 0
@@ -37,6 +37,26 @@ Button({Pos = 8, Icon = "icon-repair", Action = "repair", Hint = _("~!Repair (Ct
 Button({Pos = 9, Icon = "icon-build", Action = "button", Value = 1, Hint = _("~!Build"),
 	ForUnit = {"unit-cinderhand"}})
 
+-- Those who cannot harvest step aboard a Brine Skiff: the move order aimed at the skiff
+-- boards it.
+Button({Pos = 7, Icon = "icon-board", Action = "move", Hint = _("B~!oard a skiff (click the skiff)"),
+	ForUnit = {"unit-ashguard", "unit-emberlancer"}})
+Button({Pos = 9, Icon = "icon-board", Action = "move", Hint = _("B~!oard a skiff (click the skiff)"),
+	ForUnit = {"unit-shardseer"}})
+
+-- The Shardseer's spells. Ctrl and a click on a spell switches its casting by itself on
+-- or off (only Mending Glow has a rule for it).
+Button({Pos = 7, Icon = "icon-shard-fall", Action = "cast-spell", Value = "spell-shard-fall",
+	Hint = _("Shard ~!Fall (60 mana)"), ForUnit = {"unit-shardseer"}})
+Button({Pos = 8, Icon = "icon-mending-glow", Action = "cast-spell", Value = "spell-mending-glow",
+	Hint = _("Mending ~!Glow (Ctrl: by itself)"), ForUnit = {"unit-shardseer"}})
+
+-- The Brine Skiff sails, stops and puts its passengers ashore: on the shore it stands at,
+-- or at the shore nearest to the spot clicked.
+Button({Pos = 1, Icon = "icon-move", Action = "move", Hint = _("~!Move"), ForUnit = {"unit-brine-skiff"}})
+Button({Pos = 2, Icon = "icon-stop", Action = "stop", Hint = _("~!Stop"), ForUnit = {"unit-brine-skiff"}})
+Button({Pos = 3, Icon = "icon-unload", Action = "unload", Hint = _("~!Unload"), ForUnit = {"unit-brine-skiff"}})
+
 -- Level 1: the buildings, and the way back.
 Button({Level = 1, Pos = 1, Icon = "icon-kiln-hall", Action = "build", Value = "unit-kiln-hall",
 	Hint = _("Build a ~!Kiln Hall"), ForUnit = {"unit-cinderhand"}})
@@ -55,6 +75,8 @@ Button({Pos = 2, Icon = "icon-ashguard", Action = "train-unit", Value = "unit-as
 	Hint = _("Train an ~!Ashguard"), ForUnit = {"unit-kiln-hall"}})
 Button({Pos = 3, Icon = "icon-emberlancer", Action = "train-unit", Value = "unit-emberlancer",
 	Hint = _("Train an ~!Emberlancer"), ForUnit = {"unit-kiln-hall"}})
+Button({Pos = 4, Icon = "icon-shardseer", Action = "train-unit", Value = "unit-shardseer",
+	Hint = _("Train a ~!Shardseer"), ForUnit = {"unit-kiln-hall"}})
 Button({Pos = 9, Icon = "icon-cancel", Action = "cancel-train-unit", Hint = _("~<Esc~> Cancel training"),
 	ForUnit = {"unit-kiln-hall"}})
 

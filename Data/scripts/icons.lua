@@ -11,6 +11,8 @@ end
 DefineIcon("icon-cinderhand", "graphics/icons/icon-cinderhand.png")
 DefineIcon("icon-ashguard", "graphics/icons/icon-ashguard.png")
 DefineIcon("icon-emberlancer", "graphics/icons/icon-emberlancer.png")
+DefineIcon("icon-shardseer", "graphics/icons/icon-shardseer.png")
+DefineIcon("icon-brine-skiff", "graphics/icons/icon-brine-skiff.png")
 DefineIcon("icon-kiln-hall", "graphics/icons/icon-kiln-hall.png")
 DefineIcon("icon-sun-vane", "graphics/icons/icon-sun-vane.png")
 DefineIcon("icon-magma-tap", "graphics/icons/icon-magma-tap.png")
@@ -18,7 +20,7 @@ DefineIcon("icon-magma-vent", "graphics/icons/icon-magma-vent.png")
 
 -- The commands of the button panel.
 for _, command in ipairs({"move", "stop", "attack", "patrol", "stand-ground", "attack-ground",
-		"harvest", "repair", "build", "cancel"}) do
+		"harvest", "repair", "build", "cancel", "board", "unload", "shard-fall", "mending-glow"}) do
 	DefineIcon("icon-" .. command, "graphics/icons/icon-" .. command .. ".png")
 end
 

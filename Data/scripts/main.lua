@@ -23,6 +23,8 @@ for _, name in ipairs(ListFilesInDirectory("~patches")) do
 end
 Load("scripts/fonts.lua")
 Load("scripts/sound.lua")
+-- The spells name missiles and sounds, and go to the unit types that cast them.
+Load("scripts/spells.lua")
 
 -- The defaults of every preference; the player's saved values replace them below.
 preferences = {

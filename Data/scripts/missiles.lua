@@ -58,3 +58,16 @@ DefineMissileType("missile-click-ring", {
 	File = "graphics/missiles/click-ring.png", Size = {16, 16}, Frames = 4,
 	Class = "missile-class-stay", Sleep = 3, DrawLevel = 150,
 })
+
+-- The Shardseer's spells: a splinter of sky glass that falls slantwise and bursts where it
+-- lands, hurting whoever stands on that field, and the light that rises round a unit it
+-- mends (it hurts nobody).
+DefineMissileType("missile-sky-shard", {
+	File = "graphics/missiles/sky-shard.png", Size = {16, 16}, Frames = 2,
+	Class = "missile-class-point-to-point", Sleep = 1, Speed = 6, Range = 1, DrawLevel = 70,
+	ImpactMissile = "missile-ember-burst", ImpactSound = "ember-impact",
+})
+DefineMissileType("missile-mending-glow", {
+	File = "graphics/missiles/mending-glow.png", Size = {32, 32}, Frames = 5,
+	Class = "missile-class-stay", Sleep = 4, DrawLevel = 66,
+})

@@ -50,6 +50,18 @@ patches:newPatchType("shallow-brine", "graphics/patches/shallow-brine.png", 3, 3
 	shallows, shallows, shallows,
 })
 
+-- A channel of open brine between two salt-crusted shores, to lay side by side across the
+-- land: nothing on foot crosses it, but a boat floats on the water and on the shallows of
+-- either shore, where land units step on and off.
+local shore = Coast + NoBuilding + 2 -- speed class 2
+local open = Water
+patches:newPatchType("brine-channel", "graphics/patches/brine-channel.png", 5, 4, {
+	shore, shore, shore, shore, shore,
+	open, open, open, open, open,
+	open, open, open, open, open,
+	shore, shore, shore, shore, shore,
+})
+
 -- Scorched, cracked ground where a magma vent comes up: rough to cross, but a magma tap
 -- can be built over the vent.
 local scorched = Land + 1 -- speed class 1

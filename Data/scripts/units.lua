@@ -63,6 +63,39 @@ DefineUnitType("unit-emberlancer", {
 	Organic = true, SelectableByRectangle = true,
 })
 
+-- The seer of the sky glass: calls shards down on a spot and mends the living near it by
+-- itself (its spells are in spells.lua, which gives it them once they are defined).
+DefineUnitType("unit-shardseer", {
+	Name = "Shardseer",
+	Image = {"file", "graphics/units/shardseer.png", "size", {48, 48}},
+	Animations = "animations-shardseer", Icon = "icon-shardseer",
+	Sounds = {"help", "unit-help", "dead", "unit-dead"},
+	EnergyValue = 80, MagmaValue = 60,
+	MaxEnergyUtilizationRate = 5, MaxMagmaUtilizationRate = 4,
+	HitPoints = 35, RegenerationRate = 0, Armor = 0,
+	Mana = {Max = 120, Value = 120, Increase = 2, Enable = true},
+	SightRange = 6, ComputerReactionRange = 6, PersonReactionRange = 5,
+	TileSize = {1, 1}, BoxSize = {28, 32}, DrawLevel = 40,
+	Priority = 58, Points = 55,
+	Type = "land", RightMouseAction = "spell-cast", LandUnit = true,
+	Organic = true, SelectableByRectangle = true,
+})
+
+-- A flat boat rowed across the brine with up to four on board; it floats on open water
+-- and on the shallows of the shore, where land units step on and off.
+DefineUnitType("unit-brine-skiff", {
+	Name = "Brine Skiff",
+	Image = {"file", "graphics/units/brine-skiff.png", "size", {48, 48}},
+	Animations = "animations-brine-skiff", Icon = "icon-brine-skiff",
+	Sounds = {"help", "unit-help", "dead", "unit-dead"},
+	EnergyValue = 100, MagmaValue = 20,
+	HitPoints = 120, Armor = 2, SightRange = 4,
+	TileSize = {1, 1}, BoxSize = {40, 32}, DrawLevel = 35,
+	Priority = 30, Points = 40,
+	Type = "naval", RightMouseAction = "move", SeaUnit = true,
+	CanTransport = true, MaxOnBoard = 4, SelectableByRectangle = true,
+})
+
 -- The hall that trains Cinderhands and Ashguards and stores what the player gathers.
 DefineUnitType("unit-kiln-hall", {
 	Name = "Kiln Hall",
@@ -127,3 +160,12 @@ DefineUnitType("unit-magma-vent", {
 	Type = "land", Building = true, Neutral = true, CanHarvestFrom = true,
 	VisibleUnderFog = true, Indestructible = 1,
 })
+
+-- Every player may have every kind of unit and building, up to 200 units and 200 buildings.
+SetAllPlayersUnitLimit(200)
+SetAllPlayersBuildingLimit(200)
+SetAllPlayersTotalUnitLimit(400)
+for _, ident in ipairs({"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "unit-shardseer",
+		"unit-brine-skiff", "unit-kiln-hall", "unit-sun-vane", "unit-magma-tap", "unit-magma-vent"}) do
+	DefineAllow(ident, "AAAAAAAAA")
+end

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/player.h"
+#include "game/spells.h"
 #include "game/trigger.h"
 #include "map/map.h"
 #include "orders/commands.h"
@@ -242,14 +243,42 @@ int CclSetResourcesHeld(lua_State *l)
 	return 0;
 }
 
+namespace {
+
+// The first usable unit in the rectangle (bounds inclusive) for which the test holds, or
+// null.
+template <class Test>
+CUnit *UnitInRect(const Rect &r, Test test)
+{
+	CUnit *table[MaxSearchUnits];
+	const int n = SelectRect(r, table);
+	for (int i = 0; i < n; ++i) {
+		if (Usable(*table[i]) && test(*table[i])) {
+			return table[i];
+		}
+	}
+	return nullptr;
+}
+
+} // namespace
+
+// OrderUnit(player, filter, source, target, order [, type or spell]): "move", "attack" and
+// "patrol" aim at the target's centre; "harvest" at the resource site and "board" at the
+// transporter in the target, "unload" at its centre; "build" (a unit type, on the target's
+// top-left field), "train" (a unit type) and "cast-spell" (a spell, at the first unit in the
+// target or else its centre) name what in the sixth argument.
 int CclOrderUnit(lua_State *l)
 {
-	LuaCheckArgs(l, 5);
+	const int args = lua_gettop(l);
+	if (args != 5 && args != 6) {
+		LuaError(l, "incorrect argument");
+	}
 	const int player = PlayerArgument(l, 1);
 	const TriggerUnitFilter filter = FilterArgument(l, 2);
 	const Rect source = RectArgument(l, 3, true);
 	const Rect target = RectArgument(l, 4, true);
 	const std::string order = LuaToString(l, 5);
+	const char *what = args == 6 ? LuaToString(l, 6) : nullptr;
 
 	CUnit *table[MaxSearchUnits];
 	const int n = SelectRect(source, table);
@@ -259,6 +288,24 @@ int CclOrderUnit(lua_State *l)
 	const int tx = (target.X1 + target.X2) / 2;
 	const int ty = (target.Y1 + target.Y2) / 2;
 	CheckOnMap(l, "OrderUnit", tx, ty);
+	CUnitType *type = nullptr;
+	SpellType *spell = nullptr;
+	if (order == "build" || order == "train" || order == "cast-spell") {
+		if (!what) {
+			LuaError(l, "incorrect argument");
+		}
+		if (order == "cast-spell") {
+			spell = SpellTypeByIdent(what);
+			if (!spell) {
+				LuaError(l, "Unknown spell type: %s", what);
+			}
+		} else {
+			type = UnitTypeByIdent(what);
+			if (!type) {
+				LuaError(l, "Unknown unit type: %s", what);
+			}
+		}
+	}
 	for (int i = 0; i < n; ++i) {
 		CUnit &unit = *table[i];
 		if (!Usable(unit) || !filter.Matches(*unit.Type) || !OwnedBy(unit, player)) {
@@ -271,6 +318,23 @@ int CclOrderUnit(lua_State *l)
 			CommandAttack(unit, tx, ty, goal, true);
 		} else if (order == "patrol") {
 			CommandPatrol(unit, tx, ty, true);
+		} else if (order == "harvest") {
+			if (CUnit *site = UnitInRect(target, [](const CUnit &u) { return u.Type->CanHarvestFrom; })) {
+				CommandResource(unit, *site, true);
+			}
+		} else if (order == "board") {
+			if (CUnit *ship = UnitInRect(target, [&](const CUnit &u) { return CanTransport(u, unit); })) {
+				CommandBoard(unit, *ship, true);
+			}
+		} else if (order == "unload") {
+			CommandUnload(unit, tx, ty, nullptr, true);
+		} else if (order == "build") {
+			CommandBuild(unit, target.X1, target.Y1, *type, true);
+		} else if (order == "train") {
+			CommandTrain(unit, *type);
+		} else if (order == "cast-spell") {
+			CUnit *goal = UnitInRect(target, [&](const CUnit &u) { return &u != &unit; });
+			CommandSpellCast(unit, tx, ty, goal, spell, true);
 		} else {
 			LuaError(l, "Unsupported order: %s", order.c_str());
 		}

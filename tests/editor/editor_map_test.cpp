@@ -346,7 +346,7 @@ TEST_F(EditorMapTest, TheDemoMapOpensInTheEditor)
 {
 	OpenEditor("maps/ember-basin.smp");
 	EXPECT_EQ(32, Map.Info.MapWidth);
-	EXPECT_EQ(26, NumUnits);
+	EXPECT_EQ(31, NumUnits);
 	EXPECT_FALSE(Map.PatchManager.getPatches().empty());
 	EXPECT_STREQ("maps/ember-basin.smp", CurrentMapPath);
 	// A name leading out of the data folder is not opened.

@@ -75,7 +75,7 @@ TEST_F(GameCreateTest, StepsRunInTheirOrder)
 	EXPECT_EQ(0, SyncHash);
 	EXPECT_EQ(GameNoResult, GameResult);
 	EXPECT_EQ(32, Map.Info.MapWidth);
-	EXPECT_EQ(26, NumUnits);
+	EXPECT_EQ(31, NumUnits);
 	// Every unit shows its owner's colours.
 	for (int i = 0; i < NumUnits; ++i) {
 		EXPECT_EQ(&Units[i]->Player->UnitColors, Units[i]->Colors) << i;

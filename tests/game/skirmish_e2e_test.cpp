@@ -58,7 +58,7 @@ TEST(SkirmishEndToEnd, TheEmberBasinSquadsFightUnitsDieAndTheirSlotsAreReleased)
 	ASSERT_EQ(0, r.status) << r.out << r.err;
 	const int start = Number(r.out, "units at start: ");
 	const int later = Number(r.out, "units at 1200: ");
-	EXPECT_EQ(26, start) << r.out;
+	EXPECT_EQ(31, start) << r.out;
 	EXPECT_GT(later, 0) << r.out;
 	EXPECT_LT(later, start) << "nobody died:\n" << r.out;
 	EXPECT_NE(std::string::npos, r.out.find("new unit takes a dead unit's slot: true")) << r.out;

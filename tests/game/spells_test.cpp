@@ -16,6 +16,7 @@
 #include "unit/unit_cache.h"
 #include "unit/unit_damage.h"
 #include "unit/unit_place.h"
+#include "unit/lua_definitions_fixture.h"
 #include "unit/variables.h"
 
 namespace {
@@ -668,6 +669,53 @@ TEST_F(SpellTest, ARepeatedSpellIsCastAgainWhileItCan)
 	EXPECT_EQ(4u, GlobalMissiles.size()) << "while the mana lasts";
 	EXPECT_EQ(0, Mana(caster));
 	EXPECT_EQ(UnitActionStill, caster.CurrentAction());
+}
+
+// The demo's spells load after its unit types and missiles and go to the Shardseer.
+class DemoSpellsTest : public LuaDefinitionsTest
+{
+protected:
+	void TearDown() override
+	{
+		CleanSpells();
+		CleanMissileTypes();
+		for (CPlayer &player : Players) {
+			player.UnitLimit = player.BuildingLimit = player.TotalUnitLimit = 0;
+			for (int &allow : player.Allow) {
+				allow = 0;
+			}
+		}
+		LuaDefinitionsTest::TearDown();
+	}
+};
+
+TEST_F(DemoSpellsTest, TheShardseerCastsShardFallByOrderAndMendsByItself)
+{
+	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
+	for (const char *script : {"variables", "animations", "constructions", "missiles", "units", "spells"}) {
+		ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/" + script + ".lua")) << script;
+	}
+	const SpellType *fall = SpellTypeByIdent("spell-shard-fall");
+	const SpellType *mend = SpellTypeByIdent("spell-mending-glow");
+	ASSERT_NE(nullptr, fall);
+	ASSERT_NE(nullptr, mend);
+	EXPECT_EQ(0, fall->Slot) << "the first, which a right click on an enemy casts";
+	EXPECT_EQ(SpellTargetPosition, fall->Target);
+	EXPECT_EQ(nullptr, fall->AutoCast) << "cast only by order";
+	ASSERT_EQ(1u, fall->Actions.size());
+	const auto *rain = dynamic_cast<const SpellActionAreaBombardment *>(fall->Actions[0]);
+	ASSERT_NE(nullptr, rain);
+	EXPECT_EQ(MissileTypeByIdent("missile-sky-shard"), rain->Missile);
+	EXPECT_LT(0, rain->Missile->Range) << "the shards hurt where they land";
+	EXPECT_EQ(SpellTargetUnit, mend->Target);
+	ASSERT_NE(nullptr, mend->AutoCast);
+	ASSERT_NE(nullptr, mend->Condition);
+	EXPECT_EQ(ConditionOnly, mend->Condition->Alliance);
+
+	const CUnitType &seer = *UnitTypeByIdent("unit-shardseer");
+	EXPECT_EQ((std::vector<unsigned char>{1, 1}), seer.CanCastSpell);
+	EXPECT_EQ((std::vector<unsigned char>{0, 1}), seer.AutoCastActive);
+	EXPECT_LE(fall->ManaCost, seer.Variable[VarMana].Max);
 }
 
 } // namespace

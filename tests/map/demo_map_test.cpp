@@ -46,10 +46,10 @@ TEST_F(DemoMapTest, EmberBasinSetsUpItsPlayersPatchesAndUnits)
 
 	// Seven units a side, a skirmish squad of five a side and two neutral vents, all on the
 	// map.
-	EXPECT_EQ(12, Players[0].TotalNumUnits);
+	EXPECT_EQ(17, Players[0].TotalNumUnits);
 	EXPECT_EQ(12, Players[1].TotalNumUnits);
 	EXPECT_EQ(2, Players[PlayerNumNeutral].TotalNumUnits);
-	EXPECT_EQ(26, NumUnits);
+	EXPECT_EQ(31, NumUnits);
 	for (int i = 0; i < NumUnits; ++i) {
 		EXPECT_FALSE(Units[i]->Removed) << Units[i]->Type->Ident;
 	}

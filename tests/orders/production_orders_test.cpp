@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/spells.h"
 #include "orders/action_build.h"
 #include "orders/action_resource.h"
 #include "orders/commands.h"
@@ -488,6 +489,41 @@ TEST_F(ProductionTest, AHarvesterGivesUpOnWhatCannotBeHarvested)
 	RunCycles(2);
 	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
 	EXPECT_EQ(refs - 1, hall.Refs);
+}
+
+TEST_F(ProductionTest, OrderUnitGivesTheWorkOrdersFromAScript)
+{
+	CUnit &worker = Place("unit-worker", 5, 5);
+	CUnit &vent = Place("unit-vent", 8, 5, PlayerNumNeutral);
+	CUnit &wagon = Place("unit-wagon", 5, 9);
+	CUnit &soldier = Place("unit-soldier", 6, 9);
+	CUnit &hall = Place("unit-hall", 12, 12);
+	Eval("OrderUnit(0, 'unit-worker', {5, 5}, {8, 5, 9, 6}, 'harvest')");
+	EXPECT_EQ(UnitActionResource, worker.Orders.back()->Action);
+	EXPECT_EQ(&vent, worker.Orders.back()->Goal);
+	Eval("OrderUnit(0, 'unit-soldier', {6, 9}, {5, 9}, 'board')");
+	EXPECT_EQ(UnitActionBoard, soldier.Orders.back()->Action);
+	EXPECT_EQ(&wagon, soldier.Orders.back()->Goal);
+	Eval("OrderUnit(0, 'unit-wagon', {5, 9}, {1, 9, 3, 9}, 'unload')");
+	EXPECT_EQ(UnitActionUnload, wagon.Orders.back()->Action);
+	EXPECT_EQ(2, wagon.Orders.back()->X);
+	Eval("OrderUnit(0, 'unit-worker', {5, 5}, {1, 1, 3, 3}, 'build', 'unit-forge')");
+	EXPECT_EQ(UnitActionBuild, worker.Orders.back()->Action);
+	EXPECT_EQ(&Type("unit-forge"), worker.Orders.back()->Type);
+	EXPECT_EQ(1, worker.Orders.back()->X) << "the building's top left at the target's";
+	Eval("OrderUnit(0, 'unit-hall', {12, 12}, {12, 12}, 'train', 'unit-soldier')");
+	EXPECT_EQ(UnitActionTrain, hall.Orders.back()->Action);
+	EXPECT_EQ(&Type("unit-soldier"), hall.Orders.back()->Type);
+	Eval("DefineSpell('spell-a', 'target', 'position', 'range', 4)");
+	Eval("OrderUnit(0, 'unit-worker', {5, 5}, {10, 10}, 'cast-spell', 'spell-a')");
+	EXPECT_EQ(UnitActionSpellCast, worker.Orders.back()->Action);
+	EXPECT_EQ(10, worker.Orders.back()->X);
+	EXPECT_EQ(4, worker.Orders.back()->Range);
+
+	EXPECT_EQ("incorrect argument", Fail("OrderUnit(0, 'unit-hall', {12, 12}, {12, 12}, 'train')"));
+	EXPECT_EQ("Unknown unit type: unit-none", Fail("OrderUnit(0, 'unit-hall', {12, 12}, {12, 12}, 'train', 'unit-none')"));
+	EXPECT_EQ("Unknown spell type: spell-b", Fail("OrderUnit(0, 'unit-worker', {5, 5}, {9, 9}, 'cast-spell', 'spell-b')"));
+	CleanSpells();
 }
 
 } // namespace

@@ -106,8 +106,8 @@ std::string PlayTheDemo()
 }
 
 // The fields of the map the demo's obstacles cover: the basalt ridges (their two upper
-// corners are open), the molten heart of the lava field, the brine pools, and the magma
-// tap and the sun vane of the north base.
+// corners are open), the molten heart of the lava field, the brine pools and the brine
+// channel, and the magma tap and the sun vane of the north base.
 std::set<Field> Obstacles()
 {
 	std::set<Field> blocked;
@@ -123,6 +123,11 @@ std::set<Field> Obstacles()
 		for (int y = 0; y < 3; ++y) {
 			blocked.insert({26 + x, 3 + y});
 			blocked.insert({3 + x, 25 + y});
+		}
+	}
+	for (int x = 0; x < 10; ++x) {
+		for (int y = 18; y < 22; ++y) {
+			blocked.insert({x, y});
 		}
 	}
 	for (int x = 0; x < 2; ++x) {

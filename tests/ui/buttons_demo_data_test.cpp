@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/missile.h"
 #include "game/selection.h"
+#include "game/spells.h"
 #include "orders/orders_fixture.h"
 #include "ui/botpanel.h"
 #include "ui/icons.h"
@@ -24,8 +26,8 @@ protected:
 		ThisPlayer = &Players[0];
 		DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
 		UI = CUserInterface();
-		for (const char *script : {"variables", "animations", "constructions", "units", "icons", "fonts",
-		                           "ui", "buttons"}) {
+		for (const char *script : {"variables", "animations", "constructions", "missiles", "units", "spells",
+		                           "icons", "fonts", "ui", "buttons"}) {
 			ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/" + script + ".lua")) << script;
 		}
 		InitUnitTypes(1);
@@ -39,6 +41,9 @@ protected:
 		CleanUserInterface();
 		UI = CUserInterface();
 		CleanIcons();
+		CleanSpells();
+		FreeMissiles();
+		CleanMissileTypes();
 		ThisPlayer = nullptr;
 		OrdersWorldTest::TearDown();
 	}
@@ -66,6 +71,8 @@ TEST_F(DemoButtonsTest, EachKindOfUnitGetsItsCommands)
 	CUnit &worker = Place("unit-cinderhand", 5, 5);
 	CUnit &guard = Place("unit-ashguard", 7, 5);
 	CUnit &lancer = Place("unit-emberlancer", 9, 5);
+	CUnit &seer = Place("unit-shardseer", 11, 5);
+	CUnit &skiff = Place("unit-brine-skiff", 3, 20);
 	CUnit &hall = Place("unit-kiln-hall", 12, 12);
 	CUnit &site = Place("unit-sun-vane", 20, 20);
 	site.Orders[0]->Action = UnitActionBuilt;
@@ -76,10 +83,19 @@ TEST_F(DemoButtonsTest, EachKindOfUnitGetsItsCommands)
 	EXPECT_EQ((P{{1, "build unit-kiln-hall"}, {2, "build unit-sun-vane"}, {3, "build unit-magma-tap"},
 	             {9, "cancel"}}),
 	          PanelOf(worker, 1));
-	EXPECT_EQ((P{{1, "move"}, {2, "stop"}, {3, "attack"}, {4, "patrol"}, {5, "stand-ground"}}), PanelOf(guard));
+	// Fighters board a skiff by moving onto it (place 7).
+	EXPECT_EQ((P{{1, "move"}, {2, "stop"}, {3, "attack"}, {4, "patrol"}, {5, "stand-ground"}, {7, "move"}}),
+	          PanelOf(guard));
 	EXPECT_EQ(PanelOf(guard), PanelOf(lancer));
+	EXPECT_EQ((P{{1, "move"}, {2, "stop"}, {4, "patrol"}, {5, "stand-ground"},
+	             {7, "cast-spell spell-shard-fall"}, {8, "cast-spell spell-mending-glow"}, {9, "move"}}),
+	          PanelOf(seer));
+	EXPECT_EQ((P{{1, "move"}, {2, "stop"}}), PanelOf(skiff)) << "nothing to unload";
+	++skiff.BoardCount;
+	EXPECT_EQ((P{{1, "move"}, {2, "stop"}, {3, "unload"}}), PanelOf(skiff));
+	--skiff.BoardCount;
 	EXPECT_EQ((P{{1, "train-unit unit-cinderhand"}, {2, "train-unit unit-ashguard"},
-	             {3, "train-unit unit-emberlancer"}}),
+	             {3, "train-unit unit-emberlancer"}, {4, "train-unit unit-shardseer"}}),
 	          PanelOf(hall));
 	EXPECT_EQ((P{{9, "cancel-build"}}), PanelOf(site));
 	EXPECT_EQ((P{{9, "cancel"}}), PanelOf(guard, TargetButtonLevel));

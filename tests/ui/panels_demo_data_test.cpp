@@ -31,11 +31,12 @@ TEST_F(PanelsScriptTest, TheDemoIconsLoadOneFrameEach)
 	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
 	ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/icons.lua"));
 	LoadIcons();
-	const char *const idents[] = {"icon-cinderhand", "icon-ashguard", "icon-emberlancer", "icon-kiln-hall",
-	                              "icon-sun-vane", "icon-magma-tap", "icon-magma-vent",
-	                              "icon-move", "icon-stop", "icon-attack", "icon-patrol",
+	const char *const idents[] = {"icon-cinderhand", "icon-ashguard", "icon-emberlancer", "icon-shardseer",
+	                              "icon-brine-skiff", "icon-kiln-hall", "icon-sun-vane", "icon-magma-tap",
+	                              "icon-magma-vent", "icon-move", "icon-stop", "icon-attack", "icon-patrol",
 	                              "icon-stand-ground", "icon-attack-ground", "icon-harvest",
-	                              "icon-repair", "icon-build", "icon-cancel", "icon-editor-select",
+	                              "icon-repair", "icon-build", "icon-cancel", "icon-board", "icon-unload",
+	                              "icon-shard-fall", "icon-mending-glow", "icon-editor-select",
 	                              "icon-editor-units", "icon-editor-patch"};
 	EXPECT_EQ(std::size(idents), IconList.size());
 	for (const char *ident : idents) {

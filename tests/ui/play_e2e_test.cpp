@@ -1,8 +1,8 @@
 // End to end: build/tarvenoth plays a small map of the demo in a real window on the X
 // server while the test works the mouse and the keyboard with xdotool: a click selects the
 // Ashguard, a right click sends it across the map (the map's trigger notes when it arrives),
-// the Cinderhand is chosen and told from the command panel to raise a Sun Vane, and the
-// Print key takes a screenshot. The commands are read back from the game's command log.
+// the Cinderhand is chosen and told from the command panel to raise a Sun Vane, which it
+// builds, and the Print key takes a screenshot. The commands are read back from the game's command log.
 // Needs an X display and xdotool; without them it skips.
 
 #include <gtest/gtest.h>
@@ -27,8 +27,9 @@ DefineMapSetup(GetCurrentLuaPath().."/play.sms")
 )";
 
 // The view opens at the top left corner: the map area starts at screen (176, 16), so field
-// (x, y) is at (176 + 32x, 16 + 32y). The game notes its start and the Ashguard's arrival in
-// the preferences file, the one file a script can write.
+// (x, y) is at (176 + 32x, 16 + 32y). The game notes its start, the Ashguard's arrival and the
+// finished Sun Vane in the preferences file, the one file a script can write. Buildings go
+// up ten times as fast as in a real game.
 const char PlaySetup[] = R"(Players[0]:SetStartView(3, 3)
 Players[0].EnergyStored = 900
 Players[0].MagmaStored = 500
@@ -43,12 +44,15 @@ CreateUnit("unit-cinderhand", 0, {6, 3})
 CreateUnit("unit-ashguard", 0, {5, 6})
 CreateUnit("unit-kiln-hall", 1, {20, 20})
 function GameStarting()
+	SetSpeedBuild(10)
 	preferences.Started = GameCycle
 	SavePreferences()
 end
 function SinglePlayerTriggers()
 	AddTrigger(function() return GetNumUnitsAt(0, "unit-ashguard", {11, 9}, {13, 11}) > 0 end,
 		function() preferences.Arrived = GameCycle SavePreferences() return false end)
+	AddTrigger(function() return ThisPlayer.UnitTypesCount[UnitTypeByIdent("unit-sun-vane").Slot] > 0 end,
+		function() preferences.Built = GetNumUnitsAt(0, "unit-sun-vane", {4, 11}, {5, 12}) SavePreferences() return false end)
 end
 )";
 
@@ -123,6 +127,9 @@ TEST_P(PlayWindow, TheMouseAndKeyboardPlayTheDemo)
 	EXPECT_TRUE(WaitFor([&] { return contains(log, "UnitIdent = \"unit-cinderhand\", Action = \"build\", Flush = 1, "
 	                                              "PosX = 4, PosY = 11, Value = [[unit-sun-vane]]"); }, 20))
 	    << testing_support::ReadFile(log);
+	// The Cinderhand walks there, places it and raises it: a finished Sun Vane at the spot.
+	EXPECT_TRUE(WaitFor([&] { return contains(preferences, "Built=1"); }, 60))
+	    << testing_support::ReadFile(preferences);
 
 	// The screenshot key writes the first free screenshot.
 	ASSERT_TRUE(Xdo("key Print"));

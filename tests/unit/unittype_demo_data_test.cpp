@@ -28,9 +28,10 @@ TEST_F(DemoDataTest, DefinitionScriptsLoadAndReferToDefinedNames)
 		ASSERT_EQ(0, lua_pcall(Lua, 0, 0, 0)) << script << ": " << lua_tostring(Lua, -1);
 	}
 
-	const char *const idents[] = {"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "unit-kiln-hall",
-	                              "unit-sun-vane", "unit-magma-tap", "unit-magma-vent"};
-	ASSERT_EQ(7u, UnitTypes.size());
+	const char *const idents[] = {"unit-cinderhand", "unit-ashguard", "unit-emberlancer", "unit-shardseer",
+	                              "unit-brine-skiff", "unit-kiln-hall", "unit-sun-vane", "unit-magma-tap",
+	                              "unit-magma-vent"};
+	ASSERT_EQ(9u, UnitTypes.size());
 	for (const char *ident : idents) {
 		SCOPED_TRACE(ident);
 		const CUnitType *type = UnitTypeByIdent(ident);
@@ -61,6 +62,24 @@ TEST_F(DemoDataTest, DefinitionScriptsLoadAndReferToDefinedNames)
 	EXPECT_TRUE(UnitTypeByIdent("unit-magma-vent")->CanHarvestFrom);
 	EXPECT_TRUE(UnitTypeByIdent("unit-cinderhand")->Harvester);
 	EXPECT_EQ(BuiltinVariableCount, UnitVariableIndex("Heat"));
+
+	// The skiff carries land units across water; every player may have every kind.
+	const CUnitType &skiff = *UnitTypeByIdent("unit-brine-skiff");
+	EXPECT_TRUE(skiff.CanTransport);
+	EXPECT_EQ(4, skiff.MaxOnBoard);
+	EXPECT_EQ(UnitTypeNaval, skiff.UnitType);
+	for (const char *ident : idents) {
+		EXPECT_LT(0, Players[1].Allow[UnitTypeByIdent(ident)->Slot]) << ident;
+	}
+	EXPECT_EQ(200, Players[0].UnitLimit);
+	EXPECT_EQ(200, Players[0].BuildingLimit);
+	// The slots keep limits and allowances between games: the next test starts from none.
+	for (CPlayer &player : Players) {
+		player.UnitLimit = player.BuildingLimit = player.TotalUnitLimit = 0;
+		for (int &allow : player.Allow) {
+			allow = 0;
+		}
+	}
 }
 
 // The start script's lines that load the definitions, run by the game program itself.
