@@ -10,6 +10,7 @@
 #include "map/fog.h"
 #include "map/map.h"
 #include "map/viewport.h"
+#include "video/blit.h"
 #include "video/graphic.h"
 #include "video/video.h"
 
@@ -193,6 +194,9 @@ void DrawOnlyFogTile(int x, int y)
 	const int x2 = std::min(x + TW - 1, ClipX2);
 	const int y2 = std::min(y + TH - 1, ClipY2);
 	if (x1 > x2 || y1 > y2) {
+		return;
+	}
+	if (EngineBlit(OnlyFogSurface, nullptr, x1 - x, y1 - y, x2 - x1 + 1, y2 - y1 + 1, ScreenSurface, x1, y1)) {
 		return;
 	}
 	SDL_Rect src = {static_cast<Sint16>(x1 - x), static_cast<Sint16>(y1 - y),

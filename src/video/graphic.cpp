@@ -279,6 +279,7 @@ void CGraphic::Free(CGraphic *g)
 	}
 	// Every entry goes, so no stale pointer is left for the next texture rebuild.
 	LoadedGraphics.remove(g);
+	g->ForgetBlitCaches();
 	FreeSurface(g->Surface);
 	FreeSurface(g->FlippedSurface);
 	if (!g->CacheKey.empty()) {
@@ -305,6 +306,7 @@ void FreeSurface(SDL_Surface *&surface)
 
 void CGraphic::Load()
 {
+	ForgetBlitCaches();
 	if (Surface) {
 		return;
 	}
@@ -348,6 +350,7 @@ void CGraphic::Load()
 
 void CGraphic::Flip()
 {
+	ForgetBlitCaches();
 	if (UseOpenGL || FlippedSurface || !Surface) {
 		return;
 	}
@@ -371,6 +374,7 @@ void CGraphic::Flip()
 
 void CGraphic::ConvertToDisplayFormat()
 {
+	ForgetBlitCaches();
 	if (UseOpenGL || !ScreenSurface) {
 		return;
 	}
@@ -406,6 +410,7 @@ gcn::Color CGraphic::getPixel(int x, int y)
 
 void CGraphic::putPixel(int x, int y, const gcn::Color &color)
 {
+	ForgetBlitCaches();
 	if (!InSurface(Surface, x, y)) {
 		return;
 	}
@@ -428,6 +433,7 @@ void CGraphic::putPixel(int x, int y, const gcn::Color &color)
 
 void CGraphic::Resize(int w, int h)
 {
+	ForgetBlitCaches();
 	if (!Surface || w <= 0 || h <= 0) {
 		return;
 	}
@@ -514,6 +520,7 @@ void CGraphic::Resize(int w, int h)
 
 void CGraphic::MakeShadow()
 {
+	ForgetBlitCaches();
 	if (!Surface) {
 		return;
 	}

@@ -19,6 +19,8 @@
 #include <guichan/color.hpp>
 #include <guichan/image.hpp>
 
+#include "video/blit.h"
+
 // A colour record filled by the scripts (font, bar and border colours).
 class CColor
 {
@@ -101,6 +103,15 @@ public:
 	GLfloat TextureHeight = 0.f;
 	GLuint *Textures = nullptr;
 	int NumTextures = 0;
+	// What the software blits keep about Surface and FlippedSurface; every member that
+	// changes their pixels or replaces them forgets it.
+	mutable BlitCache SurfaceBlits;
+	mutable BlitCache FlippedBlits;
+	void ForgetBlitCaches() const
+	{
+		SurfaceBlits.Forget();
+		FlippedBlits.Forget();
+	}
 };
 
 // Player slots with a colour variant of their own.

@@ -62,7 +62,8 @@ bool ClipTarget(int x, int y, int w, int h, ClipCut &c)
 
 // ---- software ----
 
-void Blit(SDL_Surface *surface, int gx, int gy, int w, int h, int x, int y)
+// Blits from one of the graphic's surfaces; cache is what the engine's blits keep about it.
+void Blit(SDL_Surface *surface, BlitCache &cache, int gx, int gy, int w, int h, int x, int y)
 {
 	if (!surface || !ScreenSurface || w <= 0 || h <= 0) {
 		return;
@@ -71,6 +72,9 @@ void Blit(SDL_Surface *surface, int gx, int gy, int w, int h, int x, int y)
 	// before it could wrap round onto it.
 	if (x >= ScreenSurface->w || y >= ScreenSurface->h || x + w <= 0 || y + h <= 0 ||
 	    x < -32768 || y < -32768) {
+		return;
+	}
+	if (EngineBlit(surface, &cache, gx, gy, std::min(w, 65535), std::min(h, 65535), ScreenSurface, x, y)) {
 		return;
 	}
 	SDL_Rect src;
@@ -86,11 +90,11 @@ void Blit(SDL_Surface *surface, int gx, int gy, int w, int h, int x, int y)
 	SDL_BlitSurface(surface, &src, ScreenSurface, &dst);
 }
 
-void BlitClip(SDL_Surface *surface, int gx, int gy, int w, int h, int x, int y)
+void BlitClip(SDL_Surface *surface, BlitCache &cache, int gx, int gy, int w, int h, int x, int y)
 {
 	ClipCut c;
 	if (ClipTarget(x, y, w, h, c)) {
-		Blit(surface, gx + c.left, gy + c.top, c.w, c.h, c.x, c.y);
+		Blit(surface, cache, gx + c.left, gy + c.top, c.w, c.h, c.x, c.y);
 	}
 }
 
@@ -253,7 +257,7 @@ void CGraphic::DrawSub(int gx, int gy, int w, int h, int x, int y) const
 	if (UseOpenGL) {
 		DrawTexture(this, Textures, gx, gy, gx + w, gy + h, x, y, false);
 	} else {
-		Blit(Surface, gx, gy, w, h, x, y);
+		Blit(Surface, SurfaceBlits, gx, gy, w, h, x, y);
 	}
 }
 
@@ -271,7 +275,7 @@ void CGraphic::DrawSubTrans(int gx, int gy, int w, int h, int x, int y, unsigned
 	if (UseOpenGL) {
 		GlTranslucent(alpha, [&] { DrawSub(gx, gy, w, h, x, y); });
 	} else {
-		WithSurfaceAlpha(Surface, alpha, [&] { Blit(Surface, gx, gy, w, h, x, y); });
+		WithSurfaceAlpha(Surface, alpha, [&] { Blit(Surface, SurfaceBlits, gx, gy, w, h, x, y); });
 	}
 }
 
@@ -301,7 +305,7 @@ void CGraphic::DrawFrame(unsigned frame, int x, int y) const
 	}
 	int fx, fy;
 	if (Surface && FramePosition(this, Surface->w, frame, fx, fy)) {
-		Blit(Surface, fx, fy, Width, Height, x, y);
+		Blit(Surface, SurfaceBlits, fx, fy, Width, Height, x, y);
 	}
 }
 
@@ -313,7 +317,7 @@ void CGraphic::DrawFrameClip(unsigned frame, int x, int y) const
 	}
 	int fx, fy;
 	if (Surface && FramePosition(this, Surface->w, frame, fx, fy)) {
-		BlitClip(Surface, fx, fy, Width, Height, x, y);
+		BlitClip(Surface, SurfaceBlits, fx, fy, Width, Height, x, y);
 	}
 }
 
@@ -345,7 +349,7 @@ void CGraphic::DrawFrameFlipped(unsigned frame, int x, int y) const
 	}
 	int fx, fy;
 	if (FlippedFramePosition(this, frame, fx, fy)) {
-		Blit(FlippedSurface, fx, fy, Width, Height, x, y);
+		Blit(FlippedSurface, FlippedBlits, fx, fy, Width, Height, x, y);
 	}
 }
 
@@ -358,7 +362,7 @@ void CGraphic::DrawFrameClipFlipped(unsigned frame, int x, int y) const
 	// The mirrored sheet is clipped like a plain one.
 	int fx, fy;
 	if (FlippedFramePosition(this, frame, fx, fy)) {
-		BlitClip(FlippedSurface, fx, fy, Width, Height, x, y);
+		BlitClip(FlippedSurface, FlippedBlits, fx, fy, Width, Height, x, y);
 	}
 }
 
