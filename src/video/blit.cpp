@@ -143,21 +143,38 @@ void MixTranslucentRun(Uint32 *__restrict d, const Uint32 *__restrict c, int n)
 	}
 }
 
+// Mixes the bytes of c over those of d at the alpha a (0..255), each as
+// (c * a + d * (256 - a) + round) >> 8, which never leaves 16 bits: the compiler mixes
+// many bytes at once.
+void MixBytes(const Uint8 *__restrict c, Uint8 *__restrict d, int bytes, unsigned a, unsigned round)
+{
+	const unsigned na = 256 - a;
+	for (int i = 0; i < bytes; ++i) {
+		d[i] = static_cast<Uint8>((c[i] * a + d[i] * na + round) >> 8);
+	}
+}
+
+// Screen colours c over the screen pixels d at the surface alpha a, rounded up; SDL's
+// blitter for 8-bit sources clears the byte above blue.
+void MixColorsRoundedUp(const Uint32 *c, Uint32 *d, int n, unsigned a)
+{
+	MixBytes(reinterpret_cast<const Uint8 *>(c), reinterpret_cast<Uint8 *>(d), 4 * n, a, 255);
+	for (int i = 0; i < n; ++i) {
+		d[i] &= 0x00FFFFFFu;
+	}
+}
+
 // A source in the screen's format onto the screen at the surface alpha a (below 255);
 // SDL's blitter sets every byte above blue.
 void BlitSameFormatAlpha(const SDL_Surface *src, int sx, int sy, int w, int h, SDL_Surface *dst, int x, int y,
                          Uint32 a)
 {
-	const Uint32 na = 256 - a;
 	for (int r = 0; r < h; ++r) {
 		const Uint32 *s = SourceRow(src, sy + r) + sx;
 		Uint32 *d = TargetRow(dst, y + r) + x;
+		MixBytes(reinterpret_cast<const Uint8 *>(s), reinterpret_cast<Uint8 *>(d), 4 * w, a, 0);
 		for (int i = 0; i < w; ++i) {
-			const Uint32 p = s[i];
-			const Uint32 q = d[i];
-			const Uint32 rb = (((p & RedBlue) * a + (q & RedBlue) * na) >> 8) & RedBlue;
-			const Uint32 g = (((p & Green) * a + (q & Green) * na) >> 8) & Green;
-			d[i] = 0xFF000000u | rb | g;
+			d[i] |= 0xFF000000u;
 		}
 	}
 }
@@ -366,23 +383,34 @@ bool EngineBlit(SDL_Surface *src, BlitCache *cache, int sx, int sy, int w, int h
 			const Uint32 a = f->alpha;
 			runs.ForEachRun(runs.pixels, sx, sy, w, h, dst, x, y,
 			                [colors, a](Uint32 *d, const Uint8 *p, int n, bool) {
-				                for (int i = 0; i < n; ++i) {
-					                d[i] = MixRoundedUp(colors[p[i]], d[i], a);
+				                // The colours first, then mixed all together.
+				                Uint32 c[256];
+				                for (int done = 0; done < n; done += 256) {
+					                const int part = std::min(n - done, 256);
+					                for (int i = 0; i < part; ++i) {
+						                c[i] = colors[p[done + i]];
+					                }
+					                MixColorsRoundedUp(c, d + done, part, a);
 				                }
 			                });
 		}
 		return true;
 	}
 
-	if (SDL_MUSTLOCK(src) || !src->pixels || (src->flags & SDL_SRCCOLORKEY) || !alpha) {
+	const bool sameFormat = f->BytesPerPixel == 4 && f->Amask == 0 && f->Rmask == dst->format->Rmask &&
+	                        f->Gmask == dst->format->Gmask && f->Bmask == dst->format->Bmask;
+	if (!sameFormat || SDL_MUSTLOCK(src) || !src->pixels || (src->flags & SDL_SRCCOLORKEY)) {
 		return false;
 	}
-	if (f->BytesPerPixel == 4 && f->Amask == 0 && f->Rmask == dst->format->Rmask &&
-	    f->Gmask == dst->format->Gmask && f->Bmask == dst->format->Bmask) {
-		if (ClipLikeSdl(src, dst, sx, sy, w, h, x, y)) {
+	if (ClipLikeSdl(src, dst, sx, sy, w, h, x, y)) {
+		if (alpha) {
 			BlitSameFormatAlpha(src, sx, sy, w, h, dst, x, y, f->alpha);
+		} else {
+			// A plain copy, the byte above blue with the rest.
+			for (int r = 0; r < h; ++r) {
+				memmove(TargetRow(dst, y + r) + x, SourceRow(src, sy + r) + sx, static_cast<size_t>(w) * 4);
+			}
 		}
-		return true;
 	}
-	return false;
+	return true;
 }

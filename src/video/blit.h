@@ -5,7 +5,8 @@
 // draws by the thousand: 8-bit sheets with or without a colour key (units, buildings,
 // icons, glyphs), the same at a surface alpha (shadows), 32-bit sheets with an alpha
 // channel in red-green-blue-alpha byte order (terrain patches, missiles, the fog sheet),
-// and surfaces in the screen's own format at a surface alpha (the fog's half-dark tile).
+// and surfaces in the screen's own format, copied or at a surface alpha (pictures in the
+// display format, the fog's half-dark tile).
 //
 // Each kind gives byte for byte what SDL's own blitter gives for it on the screen's
 // format, the byte above blue included; any other kind of surface or screen is left to

@@ -135,13 +135,12 @@ TEST(EngineBlit, EveryKindGivesSdlsBytes)
 	{
 		const char *name;
 		std::function<Surface(std::mt19937 &)> make;
-		bool surfaceAlphas; // drawn at each of the alphas too
 	};
 	const Case cases[] = {
-		{"8-bit with a colour key", [](std::mt19937 &rng) { return Sheet8(true, rng); }, true},
-		{"8-bit without a colour key", [](std::mt19937 &rng) { return Sheet8(false, rng); }, true},
-		{"RGBA bytes with alpha", [](std::mt19937 &rng) { return SheetRgba(rng); }, true},
-		{"screen format", [](std::mt19937 &rng) { return SheetScreenFormat(rng); }, true},
+		{"8-bit with a colour key", [](std::mt19937 &rng) { return Sheet8(true, rng); }},
+		{"8-bit without a colour key", [](std::mt19937 &rng) { return Sheet8(false, rng); }},
+		{"RGBA bytes with alpha", [](std::mt19937 &rng) { return SheetRgba(rng); }},
+		{"screen format", [](std::mt19937 &rng) { return SheetScreenFormat(rng); }},
 	};
 	std::mt19937 rng(1234);
 	for (const Case &c : cases) {
@@ -150,7 +149,7 @@ TEST(EngineBlit, EveryKindGivesSdlsBytes)
 			SDL_SetAlpha(src.get(), SDL_SRCALPHA, 255);
 		}
 		BlitCache cache;
-		if (src->format->BitsPerPixel == 8) {
+		if (!src->format->Amask) {
 			ExpectSameAsSdl(src.get(), &cache, nullptr, c.name);
 			ExpectSameAsSdl(src.get(), &cache, &narrow, std::string(c.name) + ", clipped");
 		}
@@ -213,11 +212,7 @@ TEST(EngineBlit, EveryMixOfTwoChannelsAtEveryAlpha)
 			UseEngineBlits = false;
 			SDL_BlitSurface(src, nullptr, bySdl.get(), nullptr);
 			UseEngineBlits = true;
-			if (!EngineBlit(src, &caches[k], 0, 0, 256, 256, byEngine.get(), 0, 0)) {
-				// A surface in the screen's format at full alpha is SDL's plain copy.
-				ASSERT_TRUE(src == same.get() && a == 255);
-				continue;
-			}
+			ASSERT_TRUE(EngineBlit(src, &caches[k], 0, 0, 256, 256, byEngine.get(), 0, 0));
 			ASSERT_EQ(0, memcmp(bySdl->pixels, byEngine->pixels, static_cast<size_t>(bySdl->pitch) * 256))
 				<< "alpha " << a << ", " << src->format->BitsPerPixel << "-bit source";
 		}
@@ -256,7 +251,6 @@ TEST(EngineBlit, OtherSurfacesAndScreensAreLeftToSdl)
 	Surface bgr32(SDL_CreateRGBSurface(SDL_SWSURFACE, 70, 50, 32, 0xFF, 0xFF00, 0xFF0000, 0));
 	Surface argb(SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
 	Surface rgb24(SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 24, 0xFF0000, 0xFF00, 0xFF, 0));
-	Surface plainSame = SheetScreenFormat(rng);
 	BlitCache cache;
 	EXPECT_FALSE(EngineBlit(keyed.get(), &cache, 0, 0, W, H, screen16.get(), 0, 0));
 	EXPECT_FALSE(EngineBlit(keyed.get(), &cache, 0, 0, W, H, bgr32.get(), 0, 0));
@@ -265,7 +259,6 @@ TEST(EngineBlit, OtherSurfacesAndScreensAreLeftToSdl)
 	EXPECT_FALSE(EngineBlit(argb.get(), &cache, 0, 0, W, H, screen32.get(), 0, 0)) << "the screen's order";
 	EXPECT_FALSE(EngineBlit(rgba.get(), nullptr, 0, 0, W, H, screen32.get(), 0, 0)) << "32-bit needs a cache";
 	EXPECT_FALSE(EngineBlit(rgb24.get(), nullptr, 0, 0, W, H, screen32.get(), 0, 0));
-	EXPECT_FALSE(EngineBlit(plainSame.get(), nullptr, 0, 0, W, H, screen32.get(), 0, 0)) << "a plain copy";
 	SDL_SetAlpha(rgba.get(), 0, 255);
 	EXPECT_FALSE(EngineBlit(rgba.get(), &cache, 0, 0, W, H, screen32.get(), 0, 0)) << "alpha switched off";
 	UseEngineBlits = false;
