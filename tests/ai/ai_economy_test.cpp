@@ -9,6 +9,7 @@
 
 #include "ai/ai_fixture.h"
 #include "game/game.h"
+#include "game/spells.h"
 #include "orders/commands.h"
 #include "unit/variables.h"
 
@@ -29,6 +30,12 @@ protected:
 		for (int &allow : player.Allow) {
 			allow = 1000;
 		}
+	}
+
+	void TearDown() override
+	{
+		CleanSpells();
+		AiWorldTest::TearDown();
 	}
 
 	// A cycle of a second in which the harvesters are left alone (player 1).
@@ -264,6 +271,28 @@ TEST_F(AiEconomyTest, RepairersThatCannotReachAreCountedAndPassedOver)
 	EXPECT_EQ(3, Ai().TriedRepairWorkers[3000]);
 	EXPECT_FALSE(AiRepairBuilding(peon, hall)); // past the end: from the start again
 	EXPECT_EQ(2, Ai().TriedRepairWorkers[3000]);
+}
+
+TEST_F(AiEconomyTest, ACasterCastsAtMostOneSpellASecondByItsComputerRule)
+{
+	// Two spells that could both go at the wounded grunt, and one without a rule of its own.
+	Eval("DefineSpell('spell-plain', 'target', 'unit', 'range', 6, 'manacost', 5)"
+	     "DefineSpell('spell-mend', 'target', 'unit', 'range', 6, 'manacost', 5,"
+	     "  'condition', {'alliance', 'only', 'HitPoints', {MaxValuePercent = 100}},"
+	     "  'action', {{'adjust-vitals', 'hit-points', 1}}, 'ai-cast', {'range', 6})"
+	     "DefineSpell('spell-ward', 'target', 'unit', 'range', 6, 'manacost', 5,"
+	     "  'condition', {'alliance', 'only'}, 'autocast', {'range', 6})");
+	Define("DefineUnitType('unit-mender', {Animations = 'anim-ai', HitPoints = 30, TileSize = {1, 1},"
+	       "  NumDirections = 8, Mana = {Max = 100, Value = 100, Enable = true}, SightRange = 6,"
+	       "  CanCastSpell = {'spell-plain', 'spell-mend', 'spell-ward'}})");
+	CUnit &mender = Own("unit-mender", 10, 10);
+	CUnit &grunt = Own("unit-grunt", 12, 10);
+	grunt.Variable[VarHitPoints].Value = 10;
+	AiCheckMagic();
+	ASSERT_EQ(2u, mender.Orders.size());
+	EXPECT_EQ(UnitActionSpellCast, mender.Orders[1]->Action);
+	EXPECT_EQ(SpellTypeByIdent("spell-mend"), mender.Orders[1]->Spell);
+	EXPECT_EQ(&grunt, mender.Orders[1]->Goal);
 }
 
 } // namespace

@@ -156,10 +156,10 @@ TEST_F(EditorWalk, ANewMapMadeWithTheMouseIsSavedAndPlayed)
 	Key("b");
 	WaitFor("07-main-menu-again", MainMenu);
 
-	// The saved map is the last of the single-player list: the demo's two maps come first.
+	// The saved map is the last of the single-player list: the demo's three maps come first.
 	Key("s");
 	WaitFor("08-single-player", SinglePlayerMenu);
-	ClickAt(300, 110 + 2 * 11 + 5);
+	ClickAt(300, 110 + 3 * 11 + 5);
 	Key("s");
 	WaitFor("09-game", Game);
 	const std::string log = folders.user() + "logs/log_of_tarvenoth_0.log";

@@ -26,11 +26,13 @@ function GameResultText(result, title)
 end
 
 -- The strategy of the computer opponents of the next game, as the single-player menu chose
--- it; the computer players take it from here.
+-- it. The game settings carry it (as the Difficulty) to the maps' "ai-opponent" computer
+-- players, and the replay of the game keeps it.
 OpponentStrategy = OpponentStrategy or "ai-passive"
 
 function RunMap(file)
 	repeat
+		GameSettings.Difficulty = AiStrategyNumber and AiStrategyNumber(OpponentStrategy) or -1
 		StartMap(file)
 		local result = GameResult
 		if result == GameVictory or result == GameDefeat or result == GameDraw then

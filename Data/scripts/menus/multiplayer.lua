@@ -69,6 +69,9 @@ local ClientStateTexts = {
 -- A network game on the map: played, then its result shown; the network closes after it.
 local function PlayNetworkGame(file)
 	NetworkGamePrepareGameSettings()
+	-- The computer players of a network game play alike on every machine: passive, whatever
+	-- opponent this machine last chose for a single-player game.
+	GameSettings.Difficulty = -1
 	StartMap(file)
 	ExitNetwork1()
 	local result = GameResult
