@@ -42,19 +42,27 @@ AiStrategies = {
 
 -- The opponent of the demo's single-player maps: their computer slots name the class
 -- "ai-opponent", which follows the strategy that the game settings' Difficulty numbers in
--- AiStrategies (the menu sets it; replays and network games carry it, so every machine
--- follows the same one). Without a known number it stays passive.
+-- AiStrategies when the game begins (the menu sets it; replays and network games carry
+-- it, so every machine follows the same one). Without a known number it stays passive.
+-- The choice is kept in AiOpponents by player, so that a saved game goes on with it.
 local byClass = {
 	["ai-passive"] = Passive,
 	["ai-steady"] = AiSteadyBuilder,
 	["ai-raider"] = AiEarlyRaider,
 }
+AiOpponents = AiOpponents or {}
 local function Opponent()
-	local chosen = AiStrategies[GameSettings.Difficulty]
-	local strategy = chosen and byClass[chosen[1]]
-	if strategy then
-		strategy()
+	local player = AiPlayer()
+	local choice = AiOpponents[player]
+	if choice == nil or GameCycle <= choice.cycle then
+		-- A new game: the game cycle has gone back.
+		local chosen = AiStrategies[GameSettings.Difficulty]
+		choice = {class = chosen and chosen[1] or "ai-passive"}
+		AiOpponents[player] = choice
 	end
+	choice.cycle = GameCycle
+	local strategy = byClass[choice.class] or Passive
+	strategy()
 end
 DefineAi("opponent", "ai-opponent", Opponent)
 

@@ -164,10 +164,13 @@ TEST_F(AiDuelTest, TheSinglePlayerOpponentFollowsTheStrategyTheDifficultyNames)
 		const char *Plan;
 	};
 	const Case cases[] = {
-		{-1, "nil"}, // no choice: passive
-		{std::stoi(Eval("return AiStrategyNumber('ai-steady')")), "steady"},
+		{-1, "nil"}, // no choice: passive, also after the setting changed
 		{std::stoi(Eval("return AiStrategyNumber('ai-raider')")), "raider"},
+		{std::stoi(Eval("return AiStrategyNumber('ai-steady')")), "steady"},
 	};
+	// A change of the setting during a game does not change the opponent of that game.
+	Eval("function GameStarting() AddTrigger(function() return GameCycle >= 300 end,"
+	     "  function() GameSettings.Difficulty = AiStrategyNumber('ai-steady'); return false end) end");
 	for (const Case &c : cases) {
 		// The Ember Basin's opponent is player 1; its timer ends the game after a minute.
 		Eval("AiPlans = {}");
