@@ -502,12 +502,23 @@ TEST_F(SpellTest, PolymorphReplacesATargetThatFitsAndPutsBackOneThatDoesNot)
 	EXPECT_EQ(80, Mana(caster));
 	EXPECT_EQ(10, Players[0].Score);
 
+	// Effects after the one that released the target aim at its field instead.
+	SpellType &after = Spell("spell-after", "'target', 'unit', 'range', 5, 'action', {{'polymorph', 'new-form', 'unit-frog'},"
+	                         " {'adjust-vitals', 'hit-points', 5}, {'spawn-missile', 'missile', 'missile-spark'}}");
+	CUnit &newt = Place("unit-soldier", 2, 3, 1);
+	SpellCast(caster, &after, &newt, 2, 3);
+	EXPECT_TRUE(newt.Destroyed);
+	ASSERT_EQ(1u, GlobalMissiles.size());
+	EXPECT_EQ(nullptr, GlobalMissiles[0]->TargetUnit);
+	EXPECT_EQ(2 * 32 + 16, GlobalMissiles[0]->DX);
+	FreeMissiles();
+
 	// A caster that takes another form is released after its own cast.
 	SpellType &self = Spell("spell-self", "'target', 'self', 'action', {{'polymorph', 'new-form', 'unit-frog'}}");
 	CommandSpellCast(caster, 0, 0, &caster, &self, true);
 	RunCycles(3);
 	EXPECT_TRUE(caster.Destroyed);
-	EXPECT_EQ(2, CountOf("unit-frog"));
+	EXPECT_EQ(3, CountOf("unit-frog"));
 }
 
 TEST_F(SpellTest, MissilesFlyFromTheCasterToTheTargetOrRainOnTheMap)
@@ -679,6 +690,8 @@ protected:
 	{
 		CleanSpells();
 		CleanMissileTypes();
+		// The smoke of the debris is the missile script's own graphic.
+		Eval("if EmberSmoke then CGraphic:Free(EmberSmoke) end");
 		for (CPlayer &player : Players) {
 			player.UnitLimit = player.BuildingLimit = player.TotalUnitLimit = 0;
 			for (int &allow : player.Allow) {

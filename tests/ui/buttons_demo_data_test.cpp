@@ -44,6 +44,8 @@ protected:
 		CleanSpells();
 		FreeMissiles();
 		CleanMissileTypes();
+		// The smoke of the debris is the missile script's own graphic.
+		Eval("if EmberSmoke then CGraphic:Free(EmberSmoke) end");
 		ThisPlayer = nullptr;
 		OrdersWorldTest::TearDown();
 	}
