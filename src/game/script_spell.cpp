@@ -17,31 +17,13 @@
 
 namespace {
 
-// The effect being read. A script error leaves the function without unwinding the C++
-// stack, so the effect is kept here rather than in a local owner; the next effect read
-// replaces it.
-std::unique_ptr<SpellActionType> Reading;
-
-template <class T>
-T *Hold(T *action)
-{
-	Reading.reset(action);
-	return action;
-}
-
-SpellActionType *Release()
-{
-	return Reading.release();
-}
-
 // Element i (from 1) of the list at the stack index, pushed on the stack.
 void PushElement(lua_State *l, int list, int i)
 {
 	lua_rawgeti(l, list, i);
 }
 
-// The string stays alive in the list after the pop. Texts are kept as plain pointers in
-// every function that may raise a script error, which leaves without unwinding.
+// The string stays alive in the list after the pop.
 const char *ElementString(lua_State *l, int list, int i)
 {
 	PushElement(l, list, i);
@@ -228,7 +210,7 @@ SpellActionType *ParseAdjustVariable(lua_State *l, int t)
 		SpellError(l, "Table expected for adjust-variable.");
 	}
 	const int vars = lua_gettop(l);
-	SpellActionAdjustVariable *action = Hold(new SpellActionAdjustVariable);
+	std::unique_ptr<SpellActionAdjustVariable> action(new SpellActionAdjustVariable);
 	action->Var.resize(UnitTypeVariables.Count);
 	lua_pushnil(l);
 	while (lua_next(l, vars)) {
@@ -297,7 +279,7 @@ SpellActionType *ParseAdjustVariable(lua_State *l, int t)
 		lua_pop(l, 1);
 	}
 	lua_pop(l, 1);
-	return Release();
+	return action.release();
 }
 
 CUnitType *ElementUnitType(lua_State *l, int t, int j)
@@ -316,7 +298,7 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		return ParseAdjustVariable(l, t);
 	}
 	if (Is(name, "summon")) {
-		SpellActionSummon *action = Hold(new SpellActionSummon);
+		std::unique_ptr<SpellActionSummon> action(new SpellActionSummon);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "unit-type")) {
@@ -332,10 +314,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		if (!action->SummonedType) {
 			SpellError(l, "Use a unittype for summon (with unit-type)");
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "adjust-vitals")) {
-		SpellActionAdjustVitals *action = Hold(new SpellActionAdjustVitals);
+		std::unique_ptr<SpellActionAdjustVitals> action(new SpellActionAdjustVitals);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "hit-points")) {
@@ -348,10 +330,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 				SpellError(l, "Unsupported adjust-vitals tag: %s", key);
 			}
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "area-adjust-vitals")) {
-		SpellActionAreaAdjustVitals *action = Hold(new SpellActionAreaAdjustVitals);
+		std::unique_ptr<SpellActionAreaAdjustVitals> action(new SpellActionAreaAdjustVitals);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "hit-points")) {
@@ -362,10 +344,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 				SpellError(l, "Unsupported area-adjust-vitals tag: %s", key);
 			}
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "capture")) {
-		SpellActionCapture *action = Hold(new SpellActionCapture);
+		std::unique_ptr<SpellActionCapture> action(new SpellActionCapture);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "sacrifice")) {
@@ -379,10 +361,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 				SpellError(l, "Unsupported Capture tag: %s", key);
 			}
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "polymorph")) {
-		SpellActionPolymorph *action = Hold(new SpellActionPolymorph);
+		std::unique_ptr<SpellActionPolymorph> action(new SpellActionPolymorph);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "new-form")) {
@@ -396,10 +378,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		if (!action->NewForm) {
 			SpellError(l, "Use a unittype for polymorph (with new-form)");
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "spawn-missile")) {
-		SpellActionSpawnMissile *action = Hold(new SpellActionSpawnMissile);
+		std::unique_ptr<SpellActionSpawnMissile> action(new SpellActionSpawnMissile);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "damage")) {
@@ -421,10 +403,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		if (!action->Missile) {
 			SpellError(l, "Use a missile for spawn-missile (with missile)");
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "area-bombardment")) {
-		SpellActionAreaBombardment *action = Hold(new SpellActionAreaBombardment);
+		std::unique_ptr<SpellActionAreaBombardment> action(new SpellActionAreaBombardment);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "fields")) {
@@ -446,10 +428,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		if (!action->Missile) {
 			SpellError(l, "Use a missile for area-bombardment (with missile)");
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "spawn-portal")) {
-		SpellActionSpawnPortal *action = Hold(new SpellActionSpawnPortal);
+		std::unique_ptr<SpellActionSpawnPortal> action(new SpellActionSpawnPortal);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "portal-type")) {
@@ -461,10 +443,10 @@ SpellActionType *ParseAction(lua_State *l, int index)
 		if (!action->PortalType) {
 			SpellError(l, "Use a unittype for spawn-portal (with portal-type)");
 		}
-		return Release();
+		return action.release();
 	}
 	if (Is(name, "demolish")) {
-		SpellActionDemolish *action = Hold(new SpellActionDemolish);
+		std::unique_ptr<SpellActionDemolish> action(new SpellActionDemolish);
 		for (int j = 2; j <= n; ++j) {
 			const char *key = ElementString(l, t, j);
 			if (Is(key, "range")) {
@@ -475,7 +457,7 @@ SpellActionType *ParseAction(lua_State *l, int index)
 				SpellError(l, "Unsupported demolish tag: %s", key);
 			}
 		}
-		return Release();
+		return action.release();
 	}
 	SpellError(l, "Unsupported action type: %s", name);
 }
