@@ -11,6 +11,7 @@
 #include "game/missile.h"
 #include "game/player.h"
 #include "game/replay.h"
+#include "game/savegame.h"
 #include "game/selection.h"
 #include "game/spells.h"
 #include "game/trigger.h"
@@ -228,6 +229,10 @@ void CreateGame(const std::string &filename, CMap *map)
 		return;
 	}
 
+	// The units that the map's setup makes take their first heading from the cycle: it must
+	// not be the cycle at which the previous game ended (a replay, a peer, a loaded game's
+	// history would see other headings).
+	GameCycle = 0;
 	Step("InitVisionTable");
 	InitVisionTable();
 	Step("InitPlayers");
@@ -387,6 +392,24 @@ static void EachSecond(uint32_t cycle)
 	}
 }
 
+void RunGameCycle()
+{
+	SinglePlayerReplayEachCycle();
+	++GameCycle;
+	Step("GameCycle");
+	MultiPlayerReplayEachCycle();
+	NetworkEachCycle();
+	UnitActions();
+	MissileActions();
+	PlayersEachCycle();
+	UpdateGameTimer();
+	// Triggers run once per advanced cycle, so that a trigger that changes the game fires
+	// on the same cycle on every peer and in a replay.
+	Step("TriggersEachCycle");
+	TriggersEachCycle();
+	EachSecond(GameCycle);
+}
+
 static bool FastForwarding()
 {
 	return FastForwardCycle > GameCycle;
@@ -410,20 +433,7 @@ void GameMainLoop()
 		SaveGameLoading = false;
 
 		if (!GamePaused && NetworkInputReady && SkipGameCycle == 0) {
-			SinglePlayerReplayEachCycle();
-			++GameCycle;
-			Step("GameCycle");
-			MultiPlayerReplayEachCycle();
-			NetworkEachCycle();
-			UnitActions();
-			MissileActions();
-			PlayersEachCycle();
-			UpdateGameTimer();
-			// Triggers run once per advanced cycle, so that a trigger that changes the
-			// game fires on the same cycle on every peer and in a replay.
-			Step("TriggersEachCycle");
-			TriggersEachCycle();
-			EachSecond(GameCycle);
+			RunGameCycle();
 		}
 
 		UpdateMessages();
@@ -494,6 +504,11 @@ void UpdateDisplay()
 
 void StartMap(const std::string &filename, bool clean)
 {
+	// A save game's script must not start a game of its own in the middle of the load.
+	if (IsSaveGameScriptRunning()) {
+		fprintf(stderr, "StartMap: a save game is being loaded\n");
+		return;
+	}
 	// The name comes from a script and its presentation script is run before the map is
 	// loaded: a name leading out of the data and user folders is refused.
 	if (!filename.empty() && !IsSafeMapPath(filename)) {

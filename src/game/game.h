@@ -67,6 +67,9 @@ void StartMap(const std::string &filename, bool clean = true);
 void CreateGame(const std::string &filename, CMap *map);
 // Runs the game until GameRunning becomes false.
 void GameMainLoop();
+// One game cycle of the loop: the replay and network commands due, the orders, missiles,
+// economy, timer, triggers and the once-per-second work.
+void RunGameCycle();
 // Frees the per-game state; definitions made by scripts stay.
 void CleanGame();
 

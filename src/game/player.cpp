@@ -183,6 +183,34 @@ void CPlayer::UpdateActualConsumption(CUnit *unit, const int rates[MaxCosts])
 	}
 }
 
+void CPlayer::RebuildUnitsConsumingResourcesList()
+{
+	UnitsConsumingResourcesActual.clear();
+	UnitsConsumingResourcesRequested.clear();
+	for (int r = 0; r < MaxCosts; ++r) {
+		ActualUtilizationRate[r] = 0;
+		RequestedUtilizationRate[r] = 0;
+	}
+	for (int i = 0; i < TotalNumUnits; ++i) {
+		CUnit *unit = Units[i];
+		if (!unit || !unit->Type || unit->Orders.empty()) {
+			continue;
+		}
+		const COrder &order = *unit->Orders[0];
+		int rates[MaxCosts];
+		if (order.Action == UnitActionTrain && unit->SubAction && order.Type) {
+			CalculateRequestedRates(*unit->Type, order.Type->Costs, rates);
+		} else if (order.Action == UnitActionBuilt && !unit->Type->BuilderOutside) {
+			CalculateRequestedRates(*unit->Type, unit->Type->Costs, rates);
+		} else if (order.Action == UnitActionRepair && unit->SubAction == 20 && order.Goal && order.Goal->Type) {
+			CalculateRequestedRates(*unit->Type, order.Goal->Type->Costs, rates);
+		} else {
+			continue;
+		}
+		AddToUnitsConsumingResources(unit, rates);
+	}
+}
+
 int CPlayer::GetResourceEfficiency(int resource) const
 {
 	const long long requested = RequestedUtilizationRate[resource];

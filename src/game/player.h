@@ -152,6 +152,8 @@ public:
 	void AddToUnitsConsumingResources(CUnit *unit, const int rates[MaxCosts]);
 	void RemoveFromUnitsConsumingResources(CUnit *unit);
 	void UpdateActualConsumption(CUnit *unit, const int rates[MaxCosts]);
+	// Registers the consumers again after a save game was loaded, by their current orders.
+	void RebuildUnitsConsumingResourcesList();
 
 	// How much of the requested consumption the player can serve, 0..100.
 	int GetResourceEfficiency(int resource) const;

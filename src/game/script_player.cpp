@@ -153,6 +153,10 @@ int CclPlayer(lua_State *l)
 	}
 	const int i = SlotArgument(l, 1);
 	CPlayer &player = Players[i];
+	// Its units point into the list that is emptied below.
+	if (player.TotalNumUnits > 0) {
+		LuaError(l, "Player: slot %d already owns units", i);
+	}
 	if (i >= NumPlayers) {
 		NumPlayers = i + 1;
 	}
@@ -170,6 +174,10 @@ int CclPlayer(lua_State *l)
 		}
 		if (tag == "ai-disabled") {
 			player.AiEnabled = 0;
+			continue;
+		}
+		if (tag == "no-rescue-check") {
+			NoRescueCheck = 1;
 			continue;
 		}
 		if (++j > args) {
@@ -453,6 +461,10 @@ void SavePlayers(CFile &file)
 		Uint8 r, g, b;
 		ComponentsOf(p.Color, r, g, b);
 		file.printf("\n  \"color\", { %d, %d, %d }", r, g, b);
+		// A key of our own: the rescue scan that found no rescuer stays off for the game.
+		if (i == 0 && NoRescueCheck) {
+			file.printf(",\n  \"no-rescue-check\"");
+		}
 		file.printf(")\n\n");
 	}
 	// Without a local player the line is left out: assigning nil to it is refused.

@@ -60,7 +60,7 @@ bool IsReadable(const char *path)
 // ---------------------------------------------------------------------------
 // CFile
 
-CFile::CFile() : cl_type(0), cl_plain(nullptr), cl_gz(nullptr)
+CFile::CFile() : cl_type(0), cl_plain(nullptr), cl_gz(nullptr), cl_failed(false)
 {
 }
 
@@ -81,6 +81,7 @@ int CFile::open(const char *name, long flags)
 		errno = EINVAL;
 		return -1;
 	}
+	cl_failed = false;
 
 	char gzname[GzNameSize];
 	const bool gzfits = FormatName(gzname, sizeof(gzname), "%s.gz", name);
@@ -227,6 +228,7 @@ int CFile::printf(const char *format, ...)
 			va_end(ap);
 			if (n < 0) {
 				// A formatting error stays an error however big the buffer is.
+				cl_failed = true;
 				return -1;
 			}
 			if (static_cast<size_t>(n) < buf.size()) {
@@ -235,12 +237,20 @@ int CFile::printf(const char *format, ...)
 			buf.resize(static_cast<size_t>(n) + 1);
 		}
 	} catch (const std::bad_alloc &) {
+		cl_failed = true;
 		return -1;
 	}
-	if (cl_type == 1) {
-		return static_cast<int>(fwrite(buf.data(), static_cast<size_t>(n), 1, cl_plain));
+	if (n == 0) {
+		return 0;
 	}
-	return gzwrite(cl_gz, buf.data(), static_cast<unsigned>(n));
+	if (cl_type == 1) {
+		const int written = static_cast<int>(fwrite(buf.data(), static_cast<size_t>(n), 1, cl_plain));
+		cl_failed = cl_failed || written != 1;
+		return written;
+	}
+	const int written = gzwrite(cl_gz, buf.data(), static_cast<unsigned>(n));
+	cl_failed = cl_failed || written != n;
+	return written;
 }
 
 // ---------------------------------------------------------------------------

@@ -40,11 +40,14 @@ public:
 
 	// 0 closed, 1 plain stdio stream, 2 gzip stream.
 	int type() const { return cl_type; }
+	// Whether a printf since the file was opened could not write all of its text.
+	bool failed() const { return cl_failed; }
 
 private:
 	int cl_type;
 	FILE *cl_plain;
 	gzFile cl_gz;
+	bool cl_failed;
 };
 
 // Thrown by CreateFileWriter when the output file cannot be opened, and by a writer

@@ -307,6 +307,8 @@ static bool SaveTable(lua_State *l, bool is_root, std::set<const void *> &open, 
 	bool first = true;
 	bool ok = true;
 	lua_Number positional = 0; // the last index written as a bare value
+	std::vector<std::string> positionalEntries;
+	std::vector<std::pair<std::string, std::string>> namedEntries;
 	out.clear();
 
 	lua_pushnil(l);
@@ -354,17 +356,29 @@ static bool SaveTable(lua_State *l, bool is_root, std::set<const void *> &open, 
 		if (named && keyText == valueText) {
 			continue;
 		}
-		if (!first) {
-			out += sep;
+		if (named) {
+			namedEntries.emplace_back(keyText, keyText + "=" + valueText);
+		} else {
+			positionalEntries.push_back(valueText);
 		}
-		first = false;
-		out += named ? keyText + "=" + valueText : valueText;
-		out += "\n";
 	}
 	lua_pop(l, 1); // the table
 	open.erase(self);
 	if (!ok) {
 		out.clear();
+		return false;
+	}
+	// The bare values keep their order; the named entries follow in the order of their
+	// names, so that the same table always gives the same text, however its entries came in.
+	std::stable_sort(namedEntries.begin(), namedEntries.end(),
+	                 [](const auto &a, const auto &b) { return a.first < b.first; });
+	for (const std::string &text : positionalEntries) {
+		out += (first ? "" : sep) + text + "\n";
+		first = false;
+	}
+	for (const auto &entry : namedEntries) {
+		out += (first ? "" : sep) + entry.second + "\n";
+		first = false;
 	}
 	return ok;
 }
@@ -614,6 +628,7 @@ void InitCcl()
 	lua_register(Lua, "LoadBuffer", CclLoadBuffer);
 	lua_register(Lua, "GetCurrentLuaPath", CclGetCurrentLuaPath);
 	lua_register(Lua, "SavedGameInfo", CclSavedGameInfo);
+	lua_register(Lua, "ListSavedGames", CclListSavedGames);
 	lua_register(Lua, "ListVideoModes", CclListVideoModes);
 
 	ReplayCclRegister();

@@ -123,16 +123,6 @@ int CclSetBuildingCapture(lua_State *l)
 	return 0;
 }
 
-int CclUnit(lua_State *l)
-{
-	LuaError(l, "Unit: units cannot be restored from save games yet");
-}
-
-int CclSlotUsage(lua_State *l)
-{
-	LuaError(l, "SlotUsage: unit slots cannot be restored from save games yet");
-}
-
 int CclMoveUnit(lua_State *l)
 {
 	LuaCheckArgs(l, 2);

@@ -8,9 +8,7 @@
 struct lua_State;
 
 int CclSetBuildingCapture(lua_State *l);
-// Save-game readers; they refuse to run until units can be restored from save games.
-int CclUnit(lua_State *l);
-int CclSlotUsage(lua_State *l);
+// The save-game readers Unit and SlotUsage are in unit/unit_save.h.
 int CclMoveUnit(lua_State *l);
 int CclCreateUnit(lua_State *l);
 int CclSetResourcesHeld(lua_State *l);

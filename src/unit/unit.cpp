@@ -7,6 +7,7 @@
 #include "tarvenoth/script.h"
 #include "unit/script_unit.h"
 #include "unit/unit_place.h"
+#include "unit/unit_save.h"
 #include "unit/unittype.h"
 #include "unit/variables.h"
 #include "ui/ui_hooks.h"

@@ -140,7 +140,10 @@ inline void ExpectUnitInvariants(const std::string &where = "")
 			ASSERT_EQ(have, want) << "cache list of field " << x << "," << y;
 			unsigned bits = 0;
 			for (const CUnit *unit : want) {
-				bits |= static_cast<unsigned>(unit->Type->FieldFlags);
+				// A dying unit is shown on its fields but no longer stands in anybody's way.
+				if (unit->CurrentAction() != UnitActionDie) {
+					bits |= static_cast<unsigned>(unit->Type->FieldFlags);
+				}
 			}
 			ASSERT_EQ(Map.Field(x, y)->Flags & unitBits, bits & unitBits) << "unit flags of field " << x << "," << y;
 			// A unit type without hit points marks its fields with a terrain bit (mud, so that

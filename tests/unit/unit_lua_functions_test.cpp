@@ -340,12 +340,16 @@ TEST_F(UnitFunctionsTest, GetUnitsListsSlotsInListOrder)
 	EXPECT_EQ("0:", run("2"));
 }
 
-TEST_F(UnitFunctionsTest, SaveGameReadersRefuseToRunForNow)
+TEST_F(UnitFunctionsTest, SaveGameReadersRunOnlyWhileASaveGameLoads)
 {
+	// From a map or trigger script they would tear up the units of the running game.
+	const int before = NumUnits;
 	testing::internal::CaptureStdout();
-	EXPECT_EQ("Unit: units cannot be restored from save games yet", Fail("Unit(1, 'type', 'unit-soldier')"));
-	EXPECT_EQ("SlotUsage: unit slots cannot be restored from save games yet", Fail("SlotUsage(1, {Slot = 0})"));
+	EXPECT_EQ("Unit: only a save game that is being loaded restores units",
+	          Fail("Unit(1, 'type', 'unit-soldier', 'player', 0)"));
+	EXPECT_EQ("SlotUsage: only a save game that is being loaded restores units", Fail("SlotUsage(1, {Slot = 0})"));
 	testing::internal::GetCapturedStdout();
+	EXPECT_EQ(before, NumUnits);
 }
 
 } // namespace
