@@ -403,11 +403,12 @@ void RunGameCycle()
 	MissileActions();
 	PlayersEachCycle();
 	UpdateGameTimer();
+	EachSecond(GameCycle);
 	// Triggers run once per advanced cycle, so that a trigger that changes the game fires
-	// on the same cycle on every peer and in a replay.
+	// on the same cycle on every peer and in a replay; and last, so that a game saved by a
+	// trigger's action holds a finished cycle.
 	Step("TriggersEachCycle");
 	TriggersEachCycle();
-	EachSecond(GameCycle);
 }
 
 static bool FastForwarding()

@@ -275,6 +275,13 @@ int SaveGame(const std::string &name)
 		fprintf(stderr, "Can't save to `%s'\n", name.c_str());
 		return -1;
 	}
+	if (file.type() != 2) {
+		// The compressed file could not be made and a plain one took its place.
+		file.close();
+		remove(partial.c_str());
+		fprintf(stderr, "Can't save to `%s'\n", name.c_str());
+		return -1;
+	}
 	WriteSaveGame(file, name);
 	const bool failed = file.failed();
 	if (file.close() != 0 || failed) {

@@ -39,6 +39,11 @@ constexpr uint8_t StartDirection = 8;
 // Plans a cycle may spend on units whose step was refused again.
 constexpr int MaxReplansPerCycle = 16;
 
+// The plans after refused steps taken in the cycle ReplanCycle. A new game starts the count
+// afresh: a loaded game must not inherit what another game spent on the same cycle number.
+unsigned ReplanCycle = 0;
+int ReplansUsed = 0;
+
 // One node per field, valid for the current search only when Generation matches; a
 // node of an older search reads as cleared (not visited, not in the goal, cost unknown).
 // The heuristic is not kept: it follows from the field and the goal point.
@@ -411,6 +416,8 @@ void FreeAStar()
 
 void InitPathfinder()
 {
+	ReplanCycle = 0;
+	ReplansUsed = 0;
 	InitAStar(Map.Fields ? Map.Info.MapWidth : 0, Map.Fields ? Map.Info.MapHeight : 0, UnitMoveCost);
 }
 
@@ -651,13 +658,11 @@ bool OnlyWalkersInTheWay(const CUnit &unit, int x, int y)
 // Plans after a refused step, per game cycle: true while this cycle has room for one more.
 bool TakeReplanShare()
 {
-	static unsigned cycle = 0;
-	static int used = 0;
-	if (cycle != GameCycle) {
-		cycle = GameCycle;
-		used = 0;
+	if (ReplanCycle != GameCycle) {
+		ReplanCycle = GameCycle;
+		ReplansUsed = 0;
 	}
-	return used++ < MaxReplansPerCycle;
+	return ReplansUsed++ < MaxReplansPerCycle;
 }
 
 } // namespace

@@ -229,6 +229,19 @@ TEST_F(ScriptTest, SaveGlobalOfTablesThatContainThemselvesEnds)
 	EXPECT_EQ("{1\n}\n, {1\n}\n", Dump("(function() local x = {1} return {x, x} end)()"));
 }
 
+TEST_F(ScriptTest, SaveGlobalWritesTheSameTextHoweverTheEntriesCameIn)
+{
+	// Save games are compared and saved again: the named entries come in name order after the
+	// bare values, whatever order the table was filled in.
+	EXPECT_EQ("\"x\"\n, a=2\n, b=1\n, c={y=2\n, z=1\n}\n",
+	          Dump("(function() local t = {} t.b = 1 t.c = {z = 1} t.a = 2 t[1] = 'x' t.c.y = 2 return t end)()"));
+	const std::string forward =
+		Dump("(function() local t = {} for i = 1, 40 do t['k' .. i] = i end t.k7 = nil t.k7 = 7 return t end)()");
+	const std::string backward = Dump("(function() local t = {} for i = 40, 1, -1 do t['k' .. i] = i end return t end)()");
+	EXPECT_EQ(forward, backward);
+	EXPECT_EQ(0u, forward.find("k1=1\n, k10=10\n, k11=11\n"));
+}
+
 TEST_F(ScriptTest, SaveGlobalRoundTripsWhatItWrites)
 {
 	Eval("original = { name = 'Keld', list = {10, 20, nil, 40}, sparse = {[1] = 'a', [3] = 'c', [7] = 'g'},"
