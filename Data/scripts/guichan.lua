@@ -10,9 +10,7 @@ Load("scripts/menus/options.lua")
 Load("scripts/menus/singleplayer.lua")
 Load("scripts/menus/multiplayer.lua")
 Load("scripts/menus/editor.lua")
--- The menus of saved games come with that part of the program, in a file of its own here,
--- defining RunLoadGameMenu and RunSaveGameMenu; the main menu and the game menu offer each
--- once it is defined.
+Load("scripts/menus/savegame.lua")
 
 -- The volumes the player chose, once the program has sound.
 if SetEffectsVolume and SetMusicVolume then

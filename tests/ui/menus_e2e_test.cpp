@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/real_screen.h"
 #include "support/test_support.h"
+#include "tarvenoth/iolib.h"
 
 namespace {
 
@@ -139,6 +141,81 @@ TEST_F(MenuWalk, FromTheTitleIntoAGameAndOutThroughTheGameMenu)
 	EXPECT_TRUE(testing_support::FileExists(folders.user() + "preferences.lua"));
 	EXPECT_TRUE(testing_support::FileExists(folders.user() + "logs/log_of_tarvenoth_0.log"))
 		<< "a game was played";
+}
+
+// The game menu saves the running game and loads it again in its place; the main menu
+// loads it too. Each load comes back to the game screen, and quitting it to the menus.
+TEST_F(MenuWalk, SavingAndLoadingThroughTheMenus)
+{
+	GameFolders folders;
+	std::filesystem::copy(std::string(TARVENOTH_SOURCE_DIR) + "/Data", folders.data(),
+	                      std::filesystem::copy_options::recursive);
+	testing_support::BackgroundGame game(folders);
+	// The save and load dialogs: their two small plates at y 336.
+	auto saveOrLoadDialog = [](const QImage &s) { return Dialog(s) && Ember(s, 181, 348) && Ember(s, 341, 348); };
+	// The main menu's load screen: its list reaches far to the right, over the plates at
+	// y 360 and 400.
+	auto loadScreen = [](const QImage &s) { return Basalt(s, 560, 300) && Ember(s, 221, 374) && Ember(s, 221, 414); };
+	const std::string saved = folders.user() + "save/";
+
+	WaitFor("s01-main-menu", MainMenu, [] { Key("space"); });
+	Key("s");
+	WaitFor("s02-single-player", SinglePlayerMenu);
+	Key("s");
+	WaitFor("s03-game", GameScreen);
+
+	Xdo("mousemove 88 446 click 1");
+	WaitFor("s04-game-menu", GameMenu);
+	Key("s");
+	WaitFor("s05-save-dialog", saveOrLoadDialog);
+	Key("s");
+	WaitFor("s06-saved-back-in-the-game-menu", GameMenu);
+	std::vector<FileList> files;
+	for (int i = 0; i < 50 && files.empty(); ++i) {
+		ReadDataDirectory(saved.c_str(), files);
+		usleep(50000);
+	}
+	ASSERT_EQ(1u, files.size());
+	EXPECT_EQ(".gz", files[0].name.substr(files[0].name.size() - 3)) << files[0].name;
+
+	Key("l");
+	WaitFor("s07-load-dialog", saveOrLoadDialog);
+	Key("l");
+	WaitFor("s08-confirmation", Confirmation);
+	Key("y");
+	WaitFor("s09-the-saved-game", GameScreen);
+	ASSERT_TRUE(game.running());
+
+	Xdo("mousemove 88 446 click 1");
+	WaitFor("s10-game-menu", GameMenu);
+	Key("e");
+	WaitFor("s11-end-game", EndGameMenu);
+	Key("q");
+	WaitFor("s12-confirmation", Confirmation);
+	Key("y");
+	WaitFor("s13-back-in-the-menus", SinglePlayerMenu);
+	Key("b");
+	WaitFor("s14-main-menu", MainMenu);
+
+	Key("l");
+	WaitFor("s15-load-screen", loadScreen);
+	Key("l");
+	WaitFor("s16-the-saved-game-again", GameScreen);
+	Xdo("mousemove 88 446 click 1");
+	WaitFor("s17-game-menu", GameMenu);
+	Key("e");
+	WaitFor("s18-end-game", EndGameMenu);
+	Key("q");
+	WaitFor("s19-confirmation", Confirmation);
+	Key("y");
+	WaitFor("s20-load-screen-again", loadScreen);
+	Key("b");
+	WaitFor("s21-main-menu", MainMenu);
+	Key("x");
+	for (int i = 0; i < 100 && game.running(); ++i) {
+		usleep(50000);
+	}
+	EXPECT_FALSE(game.running());
 }
 
 } // namespace

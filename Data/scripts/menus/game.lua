@@ -34,6 +34,11 @@ function RunMap(file)
 	repeat
 		GameSettings.Difficulty = AiStrategyNumber and AiStrategyNumber(OpponentStrategy) or -1
 		StartMap(file)
+		-- The game menu loaded a saved game in this one's place.
+		if SavedGameToLoad then
+			RunSavedGame(SavedGameToLoad)
+			return
+		end
 		local result = GameResult
 		if result == GameVictory or result == GameDefeat or result == GameDraw then
 			RunResultMenu(result, MapTitle(file))
@@ -99,7 +104,7 @@ function RunGameMenu()
 	end
 	row(_("~!Return to game"), "r", function() menu:stop() end)
 	row(_("~!Options"), "o", function() RunOptionsMenu(true) end)
-	-- Saving and loading come with the save-game menus (RunSaveGameMenu, RunLoadGameMenu).
+	-- Saving and loading: scripts/menus/savegame.lua.
 	row(_("~!Save game"), "s", function() RunSaveGameMenu() end, RunSaveGameMenu ~= nil)
 	row(_("~!Load game"), "l", function() RunLoadGameMenu() end, RunLoadGameMenu ~= nil)
 	row(_("~!End game"), "e", function() RunEndGameMenu() end)
