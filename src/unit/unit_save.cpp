@@ -409,7 +409,10 @@ void SaveUnit(const CUnit &unit, CFile &file)
 	SaveOrder(unit.SavedOrder, file);
 	file.printf(",\n  \"new-order\", ");
 	SaveOrder(unit.NewOrder, file);
-	if (unit.SubAction && unit.CurrentAction() != UnitActionDie) {
+	// The handlers keep their data from the order's first cycle on (a building under
+	// construction counts its progress with sub-action 0), so it is written whatever the
+	// sub-action.
+	if (unit.CurrentAction() != UnitActionDie) {
 		SaveOrderData(unit, file);
 	}
 	if (unit.Goal) {

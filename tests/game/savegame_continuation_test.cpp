@@ -2,7 +2,9 @@
 // synchronisation values after every later cycle and the same world at the end, whatever
 // cycle it was saved at. The game is the demo's Ember Basin: its guards patrol, a worker
 // walks, the skirmish squads fight with blows and ember bolts, units die and leave their
-// slots, and the player's commands come in before and after the save.
+// slots; the player's commands come in before and after the save: the hall trains workers,
+// workers harvest the vent and raise a sun vane, a wain carries passengers and sets them
+// down, a seer mends and calls up a fighter for a while.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 
 #include "game/savegame_fixture.h"
 #include "game/world_digest.h"
+#include "game/spells.h"
 #include "network/commands.h"
 #include "ui/messages.h"
 #include "unit/unit.h"
@@ -28,20 +31,98 @@ struct Sync
 	bool operator==(const Sync &o) const { return Hash == o.Hash && Seed == o.Seed; }
 };
 
+// The wain and the seer of the test (the demo has neither a transporter nor spells).
+const char ExtraContent[] = R"(
+DefineSpell("spell-ember-mend", "showname", "Ember mend", "manacost", 10, "range", 6, "target", "unit",
+	"action", {{"adjust-vitals", "hit-points", 6}},
+	"autocast", {"range", 6, "condition", {"alliance", "only", "HitPoints", {MaxValuePercent = 90}}})
+DefineSpell("spell-ember-call", "showname", "Ember call", "manacost", 40, "range", 6, "target", "position",
+	"action", {{"summon", "unit-type", "unit-ashguard", "time-to-live", 240}})
+DefineUnitType("unit-ember-wain", {Name = "Ember Wain",
+	Image = {"file", "graphics/units/cinderhand.png", "size", {48, 48}},
+	Animations = "animations-cinderhand", Icon = "icon-cinderhand",
+	HitPoints = 120, SightRange = 4, TileSize = {1, 1}, BoxSize = {30, 30}, Type = "land",
+	CanTransport = true, MaxOnBoard = 3, SelectableByRectangle = true})
+DefineUnitType("unit-ember-seer", {Name = "Ember Seer",
+	Image = {"file", "graphics/units/emberlancer.png", "size", {48, 48}},
+	Animations = "animations-emberlancer", Icon = "icon-emberlancer",
+	HitPoints = 45, MaxMana = 100, SightRange = 6, TileSize = {1, 1}, BoxSize = {28, 30}, Type = "land",
+	Organic = true, SelectableByRectangle = true,
+	CanCastSpell = {"spell-ember-mend", "spell-ember-call"}, AutoCastActive = {"spell-ember-mend"}})
+)";
+
 class ContinuationTest : public DemoGameTest, public ::testing::WithParamInterface<int>
 {
 protected:
+	void SetUp() override
+	{
+		DemoGameTest::SetUp();
+		Eval(ExtraContent);
+	}
+
+	// The units of the player's commands, found by type and place in the list.
+	static CUnit *Hall() { return UnitOf("unit-kiln-hall", 0); }
+	static CUnit *Wain() { return UnitOf("unit-ember-wain", 0); }
+	static CUnit *Seer() { return UnitOf("unit-ember-seer", 0); }
+	static int SpellSlot(const char *ident) { return SpellTypeByIdent(ident)->Slot; }
+
+	// What the units did, as a mask of their current orders' actions, noted every cycle.
+	void NoteActions()
+	{
+		for (int i = 0; i < NumUnits; ++i) {
+			actions |= 1u << Units[i]->CurrentAction();
+		}
+	}
+	unsigned actions = 0;
+
+	// What a map's script would do at the start: limits and allowances, the wain, the seer
+	// and a passenger for the wain. (It is no command: a replay does it again itself.)
+	void MapStart()
+	{
+		Eval("SetAllPlayersUnitLimit(60) SetAllPlayersBuildingLimit(20) SetAllPlayersTotalUnitLimit(80)"
+		     " for _, t in ipairs({'unit-cinderhand', 'unit-ashguard', 'unit-sun-vane'}) do"
+		     " DefineAllow(t, 'AAAAAAAAA') end"
+		     " CreateUnit('unit-ember-wain', 0, {6, 11}) CreateUnit('unit-ember-seer', 0, {5, 11})"
+		     " CreateUnit('unit-ashguard', 0, {6, 12})");
+	}
+
 	// The player's commands, given between cycles as the interface gives them.
 	void Commands()
 	{
 		CUnit *worker = UnitOf("unit-cinderhand", 0);
+		CUnit *builder = UnitOf("unit-cinderhand", 0, 1);
 		CUnit *guard = UnitOf("unit-ashguard", 0, 2);
 		CUnit *lancer = UnitOf("unit-emberlancer", 0);
 		CUnit *enemy = UnitOf("unit-ashguard", 1, 2);
+		CUnit *vent = UnitOf("unit-magma-vent", PlayerNumNeutral);
 		switch (GameCycle) {
+			case 0:
+				MapStart();
+				break;
 			case 20:
 				if (worker) {
 					SendCommandMove(*worker, 15, 6, 1);
+				}
+				break;
+			case 30:
+				if (Hall()) {
+					SendCommandTrain(*Hall(), *UnitTypeByIdent("unit-cinderhand"), 1);
+					SendCommandTrain(*Hall(), *UnitTypeByIdent("unit-ashguard"), 0);
+				}
+				break;
+			case 40:
+				if (Wain()) {
+					if (CUnit *rider = UnitOf("unit-ashguard", 0, 0)) {
+						SendCommandBoard(*rider, rider->X, rider->Y, *Wain(), 1);
+					}
+					if (CUnit *rider = UnitOf("unit-ashguard", 0, 1)) {
+						SendCommandBoard(*rider, rider->X, rider->Y, *Wain(), 1);
+					}
+				}
+				break;
+			case 60:
+				if (builder && vent) {
+					SendCommandResource(*builder, *vent, 1);
 				}
 				break;
 			case 90:
@@ -50,6 +131,31 @@ protected:
 				}
 				if (worker) {
 					SendCommandMove(*worker, 4, 12, 0); // queued behind the first walk
+				}
+				break;
+			case 130:
+				if (Wain()) {
+					SendCommandMove(*Wain(), 11, 15, 1);
+				}
+				break;
+			case 150:
+				if (worker) {
+					SendCommandBuild(*worker, 2, 9, *UnitTypeByIdent("unit-sun-vane"), 1);
+				}
+				break;
+			case 215:
+				if (Wain()) {
+					SendCommandUnload(*Wain(), 12, 15, nullptr, 1);
+				}
+				break;
+			case 250:
+				if (Seer() && lancer) {
+					SendCommandSpellCast(*Seer(), lancer->X, lancer->Y, lancer, SpellSlot("spell-ember-mend"), 1);
+				}
+				break;
+			case 290:
+				if (Seer()) {
+					SendCommandSpellCast(*Seer(), Seer()->X + 2, Seer()->Y, nullptr, SpellSlot("spell-ember-call"), 1);
 				}
 				break;
 			case 333:
@@ -79,6 +185,7 @@ protected:
 		while (GameCycle < uint32_t(LastCycle)) {
 			Commands();
 			RunGameCycle();
+			NoteActions();
 			sync.push_back({SyncHash, SyncRandSeed});
 		}
 		return sync;
@@ -92,14 +199,20 @@ TEST_P(ContinuationTest, ALoadedGameGoesOnAsTheUninterruptedOne)
 	while (GameCycle < uint32_t(saveAt)) {
 		Commands();
 		RunGameCycle();
+		NoteActions();
 	}
 	const std::string atSave = world_digest::Digest();
 	ASSERT_EQ(0, SaveGame("continued"));
 	const std::string saved = SaveText("continued");
 	const std::vector<Sync> uninterrupted = PlayOn();
 	const std::string atEnd = world_digest::Digest();
-	// The game got somewhere: units fought and died.
-	EXPECT_LT(NumUnits + int(ReleasedUnits.size()), 30) << "nothing happened";
+	// The game got somewhere: units fought and died, and every order of the commands ran.
+	EXPECT_GT(int(ReleasedUnits.size()), 5) << "nobody died";
+	for (const uint8_t action : {UnitActionMove, UnitActionAttack, UnitActionPatrol, UnitActionTrain,
+	                             UnitActionBuild, UnitActionBuilt, UnitActionRepair, UnitActionResource,
+	                             UnitActionBoard, UnitActionUnload, UnitActionSpellCast, UnitActionDie}) {
+		EXPECT_TRUE(actions & (1u << action)) << UnitActionKeywords[action] << " never ran";
+	}
 	EndGame();
 
 	ASSERT_TRUE(Load("continued"));
@@ -120,7 +233,7 @@ TEST_P(ContinuationTest, ALoadedGameGoesOnAsTheUninterruptedOne)
 
 // At the start, while the squads walk to each other, in the thick of the fight and once
 // the dead have left their slots.
-INSTANTIATE_TEST_SUITE_P(SavedAt, ContinuationTest, ::testing::Values(1, 95, 340, 612, 905));
+INSTANTIATE_TEST_SUITE_P(SavedAt, ContinuationTest, ::testing::Values(1, 47, 95, 161, 222, 254, 296, 340, 612, 905));
 
 bool MessageShown(const char *text)
 {
@@ -140,7 +253,7 @@ TEST_F(ReplayOfALoadedGame, PlaysTheSameGameFromTheMapsStart)
 {
 	StartDemo();
 	std::vector<Sync> uninterrupted;
-	while (GameCycle < 340u) {
+	while (GameCycle < 296u) {
 		Commands();
 		RunGameCycle();
 		uninterrupted.push_back({SyncHash, SyncRandSeed});
@@ -159,6 +272,7 @@ TEST_F(ReplayOfALoadedGame, PlaysTheSameGameFromTheMapsStart)
 	ASSERT_EQ(0, PrepareReplay("~logs/halfway.log", false));
 	CreateGame(CurrentMapPath, &Map);
 	GameRunning = true;
+	MapStart();
 	MultiPlayerReplayEachCycle();
 	for (size_t i = 0; i < uninterrupted.size(); ++i) {
 		RunGameCycle();

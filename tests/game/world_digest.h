@@ -100,7 +100,7 @@ inline std::string UnitText(const CUnit &u)
 		s << "   " << OrderText(*o) << "\n";
 	}
 	s << "  saved " << OrderText(u.SavedOrder) << "\n  new " << OrderText(u.NewOrder) << "\n";
-	if (u.SubAction && u.CurrentAction() != UnitActionDie) {
+	if (u.CurrentAction() != UnitActionDie) {
 		const UnitOrderData &d = u.Data;
 		switch (u.CurrentAction()) {
 			case UnitActionTrain:
