@@ -674,6 +674,19 @@ int CclDefineAiPlayer(lua_State *l)
 				request.RetryCycle = 0;
 				ai.UnitTypeBuilt.push_back(request);
 			}
+		} else if (!strcmp(tag, "retry-cycles")) {
+			if (!lua_istable(l, j)) {
+				LuaError(l, "incorrect argument");
+			}
+			const int n = static_cast<int>(lua_objlen(l, j));
+			if (n > static_cast<int>(ai.UnitTypeBuilt.size())) {
+				LuaError(l, "retry-cycles: %d cycles for %d requests", n, static_cast<int>(ai.UnitTypeBuilt.size()));
+			}
+			for (int k = 1; k <= n; ++k) {
+				lua_rawgeti(l, j, k);
+				ai.UnitTypeBuilt[k - 1].RetryCycle = ArgCycle(l, -1);
+				lua_pop(l, 1);
+			}
 		} else if (!strcmp(tag, "repair-building")) {
 			ai.LastRepairBuilding = ArgCycle(l, j);
 		} else if (!strcmp(tag, "repair-workers")) {
@@ -773,6 +786,19 @@ void SaveAi(CFile &file)
 			file.printf("%s, %d, %d, ", LuaQuote(request.Type->Ident).c_str(), request.Made, request.Want);
 		}
 		file.printf("},\n");
+		// A key of our own: when a failed building may be tried again, one cycle per open
+		// request in the order above (a loaded game must not retry earlier than this one).
+		bool retrying = false;
+		for (const AiBuildRequest &request : ai->UnitTypeBuilt) {
+			retrying = retrying || request.RetryCycle != 0;
+		}
+		if (retrying) {
+			file.printf("  \"retry-cycles\", {");
+			for (const AiBuildRequest &request : ai->UnitTypeBuilt) {
+				file.printf("%lu, ", static_cast<unsigned long>(request.RetryCycle));
+			}
+			file.printf("},\n");
+		}
 		file.printf("  \"repair-building\", %u,\n", ai->LastRepairBuilding);
 		file.printf("  \"repair-workers\", {");
 		for (const auto &entry : ai->TriedRepairWorkers) {

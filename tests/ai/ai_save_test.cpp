@@ -105,6 +105,7 @@ TEST_F(AiSaveTest, TheSectionWritesEveryFieldInItsOrder)
 	            "  \"last-can-not-move-cycle\", 77,\n"
 	            "  \"unit-type\", {\"unit-archer\", 3, },\n"
 	            "  \"building\", {\"unit-hall\", 1, 2, },\n"
+	            "  \"retry-cycles\", {900, },\n"
 	            "  \"repair-building\", 9,\n"
 	            "  \"repair-workers\", {12, 1, 3000, 2, })\n\n";
 	EXPECT_EQ(expected, Saved());
@@ -127,7 +128,8 @@ TEST_F(AiSaveTest, TheReaderRebuildsTheStateWithoutTakingReferences)
 	EXPECT_EQ(&Players[1], Ai().Player);
 	ASSERT_EQ(1u, Ai().Force[0].Units.size());
 	EXPECT_EQ(&member, Ai().Force[0].Units[0]);
-	EXPECT_EQ(0u, Ai().UnitTypeBuilt[0].RetryCycle); // not part of the save
+	// A key of our own keeps it, so that a loaded game does not retry the building earlier.
+	EXPECT_EQ(900u, Ai().UnitTypeBuilt[0].RetryCycle);
 	EXPECT_EQ(text, Saved());
 }
 

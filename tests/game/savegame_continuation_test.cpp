@@ -4,7 +4,8 @@
 // walks, the skirmish squads fight with blows and ember bolts, units die and leave their
 // slots; the player's commands come in before and after the save: the hall trains workers,
 // workers harvest the vent and raise a sun vane, a wain carries passengers and sets them
-// down, a seer mends and calls up a fighter for a while.
+// down, a seer mends and calls up a fighter for a while; the computer player trains, builds
+// and sends a squad.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,16 @@ DefineUnitType("unit-ember-seer", {Name = "Ember Seer",
 	HitPoints = 45, MaxMana = 100, SightRange = 6, TileSize = {1, 1}, BoxSize = {28, 30}, Type = "land",
 	Organic = true, SelectableByRectangle = true,
 	CanCastSpell = {"spell-ember-mend", "spell-ember-call"}, AutoCastActive = {"spell-ember-mend"}})
+-- The computer player of the map's class: it wants more workers, two sun vanes and a squad
+-- that attacks once it is complete.
+DefineAi("busy", "ai-passive", function()
+	AiSet("unit-cinderhand", 4)
+	AiSet("unit-sun-vane", 2)
+	AiForce(1, {"unit-ashguard", 2})
+	if AiCheckForce(1) then
+		AiAttackWithForce(1)
+	end
+end)
 )";
 
 class ContinuationTest : public DemoGameTest, public ::testing::WithParamInterface<int>

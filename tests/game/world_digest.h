@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai.h"
 #include "game/construct.h"
 #include "game/game.h"
 #include "game/groups.h"
@@ -181,6 +182,37 @@ inline std::string PlayerText(const CPlayer &p)
 		s << " " << p.Allow[t];
 	}
 	s << "\n";
+	if (const PlayerAi *ai = p.Ai) {
+		s << "  ai " << (ai->AiType ? ai->AiType->Name : "-") << " " << ai->Script << " sleep" << ai->SleepCycles
+		  << " needed" << ai->Needed[0] << "," << ai->Needed[1] << " mask" << ai->NeedMask << " supply"
+		  << ai->NeedSupply << " cannotmove" << ai->LastCanNotMoveGameCycle << " repair" << ai->LastRepairBuilding
+		  << "\n  ai wants";
+		for (const AiUnitTypeRequest &r : ai->UnitTypeRequests) {
+			s << " " << r.Type->Ident << ":" << r.Count;
+		}
+		s << "\n  ai building";
+		for (const AiBuildRequest &r : ai->UnitTypeBuilt) {
+			s << " " << r.Type->Ident << ":" << r.Made << "/" << r.Want << "@" << r.RetryCycle;
+		}
+		s << "\n  ai tried";
+		for (const auto &e : ai->TriedRepairWorkers) {
+			s << " " << e.first << ":" << e.second;
+		}
+		s << "\n";
+		for (int f = 0; f < AiMaxForces; ++f) {
+			const AiForceSlot &force = ai->Force[f];
+			s << "  force " << f << " " << force.Completed << force.Defending << force.Attacking << int(force.Role)
+			  << " state" << force.State << " goal" << force.GoalX << "," << force.GoalY << " wants";
+			for (const AiUnitTypeRequest &r : force.UnitTypes) {
+				s << " " << r.Type->Ident << ":" << r.Count;
+			}
+			s << " units";
+			for (const CUnit *u : force.Units) {
+				s << " " << SlotOf(u);
+			}
+			s << "\n";
+		}
+	}
 	return s.str();
 }
 
