@@ -40,7 +40,7 @@ protected:
 		graphic_test::OpenScreen(640, 480, 32, false);
 		Eval("DefineDefaultResourceNames('energy', 'magma')");
 		for (const char *script : {"variables", "animations", "constructions", "missiles", "units", "icons",
-		                           "patches", "fonts", "sound", "ui", "buttons", "ai"}) {
+		                           "patches", "fonts", "sound", "spells", "ui", "buttons", "ai"}) {
 			ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/" + script + ".lua")) << script;
 		}
 	}
