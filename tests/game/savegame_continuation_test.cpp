@@ -246,6 +246,49 @@ TEST_P(ContinuationTest, ALoadedGameGoesOnAsTheUninterruptedOne)
 // the dead have left their slots.
 INSTANTIATE_TEST_SUITE_P(SavedAt, ContinuationTest, ::testing::Values(1, 47, 95, 161, 222, 254, 296, 340, 612, 905));
 
+// The demo's two strategies, the steady builder and the early raider, against each other in
+// the Cinder Duel: their plans, requests, forces and attacks go on alike after a load.
+class DuelContinuationTest : public DemoGameTest, public ::testing::WithParamInterface<int>
+{
+protected:
+	std::vector<Sync> PlayTo(uint32_t last)
+	{
+		std::vector<Sync> sync;
+		while (GameCycle < last && GameRunning) {
+			RunGameCycle();
+			sync.push_back({SyncHash, SyncRandSeed});
+		}
+		return sync;
+	}
+};
+
+TEST_P(DuelContinuationTest, BothComputerPlayersGoOnAsBefore)
+{
+	const uint32_t last = 5400;
+	StartDemo("maps/cinder-duel.smp");
+	PlayTo(uint32_t(GetParam()));
+	ASSERT_EQ(0, SaveGame("duel"));
+	const std::string saved = SaveText("duel");
+	const std::vector<Sync> uninterrupted = PlayTo(last);
+	const std::string atEnd = world_digest::Digest();
+	const int trained = Players[0].TotalUnits + Players[1].TotalUnits;
+	EXPECT_EQ(last, GameCycle) << "the duel was over before its last cycle";
+	EndGame();
+
+	ASSERT_TRUE(Load("duel"));
+	ASSERT_EQ(0, SaveGame("duel"));
+	world_digest::ExpectSameDigest(WithoutDate(saved), WithoutDate(SaveText("duel")), "the duel saved again");
+	const std::vector<Sync> continued = PlayTo(last);
+	ASSERT_EQ(uninterrupted.size(), continued.size());
+	for (size_t i = 0; i < continued.size(); ++i) {
+		ASSERT_TRUE(uninterrupted[i] == continued[i]) << "cycle " << GetParam() + int(i) + 1;
+	}
+	world_digest::ExpectSameDigest(atEnd, world_digest::Digest(), "the duel at its last cycle");
+	EXPECT_GT(trained, 12) << "the strategies trained and built";
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedAt, DuelContinuationTest, ::testing::Values(900, 2345, 4000));
+
 bool MessageShown(const char *text)
 {
 	for (int i = 0; i < ScreenMessages.LineCount; ++i) {

@@ -55,12 +55,12 @@ protected:
 		LuaTest::TearDown();
 	}
 
-	// A new game on the demo map, as the menus start one.
-	void StartDemo()
+	// A new game on a demo map, as the menus start one.
+	void StartDemo(const char *map = "maps/ember-basin.smp")
 	{
 		CleanPlayers();
 		InitSettings();
-		CreateGame("maps/ember-basin.smp", &Map);
+		CreateGame(map, &Map);
 		GameRunning = true;
 	}
 
