@@ -52,7 +52,7 @@ DefineUnitType("unit-ember-seer", {Name = "Ember Seer",
 	CanCastSpell = {"spell-ember-mend", "spell-ember-call"}, AutoCastActive = {"spell-ember-mend"}})
 -- The computer player of the map's class: it wants more workers, two sun vanes and a squad
 -- that attacks once it is complete.
-DefineAi("busy", "ai-passive", function()
+DefineAi("busy", "ai-opponent", function()
 	AiSet("unit-cinderhand", 4)
 	AiSet("unit-sun-vane", 2)
 	AiForce(1, {"unit-ashguard", 2})
