@@ -94,10 +94,8 @@ protected:
 		GameStepObserver = nullptr;
 		FastForwardCycle = 0;
 		InitSettings();
-		CleanAi();
-		CleanButtons();
-		CleanSpells();
-		CleanMissileTypes();
+		// Everything the demo's scripts made, as leaving the editor frees it.
+		CleanModules();
 		LuaDefinitionsTest::TearDown();
 	}
 

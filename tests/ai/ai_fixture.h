@@ -80,6 +80,7 @@ protected:
 	{
 		CleanAi();
 		CleanButtons();
+		CleanMissileTypes();
 		PathWorldTest::TearDown();
 	}
 
