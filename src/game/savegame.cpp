@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "ai/ai.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "game/groups.h"
 #include "game/missile.h"
@@ -259,7 +260,8 @@ int SaveGame(const std::string &name)
 		fprintf(stderr, "SaveGame: a save game needs a name of printable characters\n");
 		return -1;
 	}
-	if (!Map.Fields) {
+	// The editor's map is no game: it is saved as a map.
+	if (!Map.Fields || Editor.Running != EditorNotRunning) {
 		fprintf(stderr, "SaveGame: there is no game to save\n");
 		return -1;
 	}

@@ -1,7 +1,8 @@
 #ifndef TESTS_GAME_SAVEGAME_FIXTURE_H
 #define TESTS_GAME_SAVEGAME_FIXTURE_H
 
-// The demo game in the test's own process: the start script's definitions, the Ember Basin
+// The demo game in the test's own process: the start script's definitions (but its sounds:
+// the game runs silent here, and sounds decide nothing), the Ember Basin
 // map created as a menu would create it, a user folder of the test's own for the save
 // games and the command log, and the steps that save the game, end it and load it again.
 
@@ -40,7 +41,7 @@ protected:
 		graphic_test::OpenScreen(640, 480, 32, false);
 		Eval("DefineDefaultResourceNames('energy', 'magma')");
 		for (const char *script : {"variables", "animations", "constructions", "missiles", "units", "icons",
-		                           "patches", "fonts", "sound", "spells", "ui", "buttons", "ai"}) {
+		                           "patches", "fonts", "spells", "ui", "buttons", "ai"}) {
 			ASSERT_EQ(0, LuaLoadFile(DataPath + "/scripts/" + script + ".lua")) << script;
 		}
 	}
@@ -50,6 +51,8 @@ protected:
 		GameRunning = false;
 		GamePaused = false;
 		CleanGame();
+		// The smoke of the debris is the missile scripts' own graphic.
+		Eval("if EmberSmoke then CGraphic:Free(EmberSmoke) end");
 		CleanModules();
 		InitSettings();
 		LuaTest::TearDown();
