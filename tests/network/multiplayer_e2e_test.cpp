@@ -318,17 +318,21 @@ TEST(MultiplayerEndToEnd, TheDemosLobbiesHostAndJoinANetworkGame)
 		"Load('scripts/menus/multiplayer.lua')\n"
 		"RunResultMenu = function(result, title) print('result ' .. result) end\n";
 	std::ostringstream host;
+	// The host's opponent choice must reach the client, or their computer players differ.
 	host << menus << "SetLocalPlayerName('Hearth')\nNetworkPort = " << port << "\n"
+	     << "AiStrategyNumber = function(strategy) return 2 end\n"
 	     << "print(RunServerLobby('maps/fords.smp', 1, function(lobby)\n"
 	     << "  if Hosts[1].PlyNr ~= 0 and lobby.allReady() then lobby.start() end\n"
 	     << "end) or 'played')\n"
-	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n";
+	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n"
+	     << "print('opponents ' .. GameSettings.Difficulty)\n";
 	std::ostringstream join;
 	join << menus << "SetLocalPlayerName('Ysolde')\nNetworkPort = " << port + 10 << "\n"
 	     << "print(RunClientLobby('127.0.0.1:" << port << "', function(lobby)\n"
 	     << "  if lobby.state() == 5 then lobby.setReady(true) end\n"
 	     << "end) or 'played')\n"
-	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n";
+	     << "print('final ' .. GameCycle .. ' ' .. SyncHash .. ' ' .. GameResult)\n"
+	     << "print('opponents ' .. GameSettings.Difficulty)\n";
 	Player server, client;
 	server.Start(host.str());
 	client.Start(join.str());
@@ -341,6 +345,8 @@ TEST(MultiplayerEndToEnd, TheDemosLobbiesHostAndJoinANetworkGame)
 	EXPECT_EQ("result 1", server.Line("result"));
 	ExpectSameGame(server, client, 1, 400);
 	EXPECT_EQ(server.Line("final"), client.Line("final"));
+	EXPECT_EQ("opponents 2", server.Line("opponents"));
+	EXPECT_EQ("opponents 2", client.Line("opponents"));
 }
 
 } // namespace

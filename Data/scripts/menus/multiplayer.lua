@@ -69,9 +69,10 @@ local ClientStateTexts = {
 -- A network game on the map: played, then its result shown; the network closes after it.
 local function PlayNetworkGame(file)
 	NetworkGamePrepareGameSettings()
-	-- The computer players of a network game play alike on every machine: passive, whatever
-	-- opponent this machine last chose for a single-player game.
-	GameSettings.Difficulty = -1
+	-- The computer players of a network game play alike on every machine: the host's choice
+	-- reaches every client in the server's options (0: none made, the map's default).
+	local strategy = ServerSetupState.Difficulty
+	GameSettings.Difficulty = strategy > 0 and strategy or -1
 	StartMap(file)
 	ExitNetwork1()
 	local result = GameResult
@@ -108,6 +109,9 @@ function RunServerLobby(file, openPlaces, automation)
 	Load(file)
 	local places = PersonPlaces(file)
 	NetworkInitServerConnect(openPlaces + 1)
+	-- The opponents of the game follow the strategy this player last chose for a
+	-- single-player game; the clients learn it with the server's options.
+	ServerSetupState.Difficulty = AiStrategyNumber and AiStrategyNumber(OpponentStrategy) or 0
 
 	local menu = KorrindelMenu()
 	menu:addLabel(string.format(_("Hosting: %s"), MapTitle(file)), 320, 40, Fonts.large, true)
