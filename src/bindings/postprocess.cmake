@@ -22,6 +22,61 @@ string(REGEX REPLACE
   "#ifndef TOLUA_RELEASE\n( *if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in [^\n]*\n)#endif\n"
   " {\n\\1 }\n" code "${code}")
 
+# Assigning an element of an array of objects copies the given object into the element: the
+# value must be an object of the element's class (nil would copy from a null pointer, another
+# class would be read as this one).
+string(REGEX REPLACE
+  "\n(  [^\n]*\\[tolua_index\\] = \\*\\(\\(([^*\n]+)\\*\\)  tolua_tousertype\\(tolua_S,3,0\\)\\);\n)"
+  "\n {\n  tolua_Error tolua_err;\n  if ((tolua_isvaluenil(tolua_S,3,&tolua_err) || !tolua_isusertype(tolua_S,3,\"\\2\",0,&tolua_err)))\n   tolua_error(tolua_S,\"#vinvalid type in variable assignment.\",&tolua_err);\n }\n\\1"
+  code "${code}")
+# An element of an array of pointers stores the given object's address: nil stores none, an
+# object of another class is refused.
+string(REGEX REPLACE
+  "\n(  [^\n]*\\[tolua_index\\] = \\(\\(([^*\n]+)\\*\\)  tolua_tousertype\\(tolua_S,3,0\\)\\);\n)"
+  "\n {\n  tolua_Error tolua_err;\n  if (!tolua_isusertype(tolua_S,3,\"\\2\",0,&tolua_err))\n   tolua_error(tolua_S,\"#vinvalid type in variable assignment.\",&tolua_err);\n }\n\\1"
+  code "${code}")
+# A pointer field or variable stores the given object's address: its class test is kept, so
+# that an object of another class is never read as this one. Nil stores none.
+string(REGEX REPLACE
+  "#ifndef TOLUA_RELEASE\n(  tolua_Error tolua_err;\n  if \\(!tolua_isusertype\\(tolua_S,2,[^\n]*\n[^\n]*\n)#endif\n"
+  "\\1" code "${code}")
+
+# Pointers that the engine follows without testing them: these setters refuse nil as well.
+foreach(setter
+    tolua_set_ThisPlayer_ptr
+    tolua_set_CUnit_Type_ptr
+    tolua_set_CUnit_Player_ptr)
+  string(REGEX REPLACE
+    "(static int ${setter}\\(lua_State\\* tolua_S\\)\n{\n[^}]*)if \\(!tolua_isusertype\\(tolua_S,2,"
+    "\\1if (tolua_isvaluenil(tolua_S,2,&tolua_err) || !tolua_isusertype(tolua_S,2,"
+    code "${code}")
+endforeach()
+
+# The engine's own bookkeeping, which it uses as indexes and counts: a script may write back
+# the value the field holds, never another one. Each entry is the setter and the member.
+foreach(entry
+    "tolua_set_CPlayer_Index;Index"
+    "tolua_set_CPlayer_TotalNumUnits;TotalNumUnits"
+    "tolua_set_CUnit_Type_ptr;Type"
+    "tolua_set_CUnit_Player_ptr;Player")
+  list(GET entry 0 setter)
+  list(GET entry 1 member)
+  string(REGEX REPLACE
+    "(static int ${setter}\\(lua_State\\* tolua_S\\)\n{\n[^}]*)\n(  self->${member} = ([^\n]*)\n;)"
+    "\\1\n  if (!(self->${member} == \\3))\n   tolua_error(tolua_S,\"value of '${member}' cannot be changed\",NULL);\n\\2"
+    code "${code}")
+endforeach()
+# The same for arrays of such entries.
+foreach(entry
+    "tolua_set_engine_CPlayer_Units;Units")
+  list(GET entry 0 setter)
+  list(GET entry 1 member)
+  string(REGEX REPLACE
+    "(static int ${setter}\\(lua_State\\* tolua_S\\)\n{\n[^}]*}\n[^}]*}\n[^}]*}\n)(  self->${member}\\[tolua_index\\] = ([^;\n]*);)"
+    "\\1  if (!(self->${member}[tolua_index] == \\3))\n   tolua_error(tolua_S,\"value of '${member}' cannot be changed\",NULL);\n\\2"
+    code "${code}")
+endforeach()
+
 # The generator casts text fields and variables to a C string before pushing them, which does
 # not compile for std::string; the push macro takes the string object itself.
 string(REPLACE "tolua_pushcppstring(tolua_S,(const char*)" "tolua_pushcppstring(tolua_S," code "${code}")

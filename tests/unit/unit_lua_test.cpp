@@ -48,16 +48,17 @@ TEST_F(UnitLuaTest, ScriptsReadAndStoreTheBoundFields)
 	               "u.Type.Ident .. ' ' .. u.Player.Index"),
 	          "1 4 9 " + type.Ident + " 1");
 
-	// Stores go into the unit only; the slot cannot be changed.
-	Eval("local u = Players[1].Units[1] u.X = 7 u.Slot = 3 u.Type = Players[1].Units[0].Type u.Player = Players[2]");
+	// Stores go into the unit only; the slot cannot be changed. The type and the owner
+	// are tied to the owner's lists and counts: changing them is a Lua error.
+	Eval("local u = Players[1].Units[1] u.X = 7 u.Slot = 3");
 	EXPECT_EQ(unit.X, 7);
 	EXPECT_EQ(unit.Slot, 1);
-	EXPECT_EQ(unit.Type, &other);
-	EXPECT_EQ(unit.Player, &Players[2]);
+	EXPECT_EQ("false", Eval("return tostring(pcall(function() Players[1].Units[1].Type = Players[1].Units[0].Type end))"));
+	EXPECT_EQ("false", Eval("return tostring(pcall(function() Players[1].Units[1].Player = Players[2] end))"));
+	EXPECT_EQ(unit.Type, &type);
+	EXPECT_EQ(unit.Player, &Players[1]);
 	EXPECT_EQ(Players[1].TotalNumUnits, 2) << "the owner's lists are left alone";
 	unit.X = 4;
-	unit.Type = &type;
-	unit.Player = &Players[1];
 }
 
 } // namespace
