@@ -49,6 +49,8 @@ bool UnitSlotOrder::operator()(const CUnit *a, const CUnit *b) const
 
 CPlayer Players[PlayerMax];
 CPlayer *ThisPlayer = nullptr;
+int AlliedUnitRecyclingEfficiency[MaxCosts] = {0, 50};
+int EnemyUnitRecyclingEfficiency[MaxCosts] = {0, 40};
 int NumPlayers = 0;
 int NoRescueCheck = 0;
 int NumUnits = 0;

@@ -31,6 +31,12 @@ constexpr int MaxCosts = 2;
 constexpr int EnergyCost = 0;
 constexpr int MagmaCost = 1;
 
+// The percentage of each resource that recycling a unit gives back: for a unit of the player
+// itself or of an ally, and for an enemy's unit (the units of other players give back
+// everything). Initially {0, 50} and {0, 40}.
+extern int AlliedUnitRecyclingEfficiency[MaxCosts];
+extern int EnemyUnitRecyclingEfficiency[MaxCosts];
+
 // Player slot types. 0 marks a slot whose type was never set.
 enum PlayerTypes {
 	PlayerNeutral = 2,

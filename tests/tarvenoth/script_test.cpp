@@ -79,6 +79,30 @@ TEST_F(ScriptTest, ArgumentErrorsPrintTheirLocationAndRaiseTheBareMessage)
 	EXPECT_NE(std::string::npos, printed.find(".cpp:")) << printed;
 }
 
+TEST_F(ScriptTest, ArgumentErrorsNameTheirFileAsAPathInsideTheProject)
+{
+	// Checks in different modules; each printed location is a file of the project tree,
+	// given relative to its top, so that a modder can look it up.
+	struct Case
+	{
+		const char *call;
+		const char *folder;
+	};
+	const Case cases[] = {
+		{"SetGodMode()", "src/tarvenoth/"},
+		{"SetBuildingCapture()", "src/unit/"},
+	};
+	for (const Case &c : cases) {
+		testing::internal::CaptureStdout();
+		Fail(c.call);
+		const std::string printed = testing::internal::GetCapturedStdout();
+		ASSERT_EQ(0u, printed.find(c.folder)) << c.call << ": " << printed;
+		const std::string file = printed.substr(0, printed.find(':'));
+		EXPECT_TRUE(testing_support::FileExists(std::string(TARVENOTH_SOURCE_DIR) + "/" + file)) << file;
+		EXPECT_EQ(std::string::npos, printed.find(TARVENOTH_SOURCE_DIR)) << printed;
+	}
+}
+
 TEST_F(ScriptTest, CoreSettersAndGetters)
 {
 	Eval("SetGodMode(true) SetSpeedBuild(4) SetSpeedTrain(6) SetLocalPlayerName('Orrin')");
