@@ -285,7 +285,8 @@ void DropDownSetScrollArea(gcn::DropDown *held, gcn::ScrollArea *area)
 {
 	gcn::DropDown *d = DropDownFromLua(held);
 	SetDropDownScrollArea(d, area);
-	KeepWidget(d, &ContentSlot, area);
+	// The drop-down keeps under its widget part, the address its death is known by.
+	KeepWidget(static_cast<gcn::Widget *>(d), &ContentSlot, area);
 	ReleaseOnDeath(d);
 }
 
@@ -299,7 +300,7 @@ void DropDownSetListBox(gcn::DropDown *held, gcn::ListBox *box)
 	gcn::DropDown *d = DropDownFromLua(held);
 	SetDropDownListBox(d, box);
 	static const char listBoxSlot = 0;
-	KeepWidget(d, &listBoxSlot, box);
+	KeepWidget(static_cast<gcn::Widget *>(d), &listBoxSlot, box);
 	ReleaseOnDeath(d);
 }
 
@@ -322,6 +323,14 @@ int PushNewDropDownWidget(lua_State *l, bool owned)
 		tolua_register_gc(l, lua_gettop(l));
 	}
 	return 1;
+}
+
+void MultiLineLabelDraw(MultiLineLabel *label, gcn::Graphics *graphics)
+{
+	if (!graphics) {
+		throw gcn::Exception("MultiLineLabel:draw needs a graphics object");
+	}
+	label->draw(graphics);
 }
 
 // ---------------------------------------------------------------------------------------

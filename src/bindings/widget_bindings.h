@@ -108,6 +108,8 @@ int WindowAlignment(EngineWindow *w);
 void WindowSetPadding(EngineWindow *w, int padding);
 void WindowSetTitleBarHeight(EngineWindow *w, int height);
 void StatBoxSetPercent(StatBoxWidget *box, int percent);
+// Drawing without a graphics object is refused.
+void MultiLineLabelDraw(MultiLineLabel *label, gcn::Graphics *graphics);
 
 // --- drop-downs (held as their widget part, see above) ---
 int DropDownGetSelected(gcn::DropDown *held);

@@ -19,6 +19,11 @@ LuaCallback::~LuaCallback()
 	luaL_unref(luastate, LUA_REGISTRYINDEX, luaref);
 }
 
+void LuaCallback::pushFunction() const
+{
+	lua_rawgeti(luastate, LUA_REGISTRYINDEX, luaref);
+}
+
 void LuaCallback::pushPreamble()
 {
 	base = lua_gettop(luastate);

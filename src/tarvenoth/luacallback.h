@@ -21,6 +21,8 @@ public:
 	virtual void pushInteger(int value);
 	virtual void pushString(const std::string &value);
 	virtual void run();
+	// Pushes the function itself.
+	void pushFunction() const;
 
 private:
 	lua_State *luastate;

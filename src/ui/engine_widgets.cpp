@@ -47,7 +47,16 @@ gcn::Widget *EngineWindow::getContent() const
 // ---------------------------------------------------------------------------------------
 // Image and button widgets
 
-ImageWidget::ImageWidget(CGraphic *image) : gcn::Icon(image)
+// An icon without a picture would measure nothing: it is refused.
+static CGraphic *CheckedImage(CGraphic *image)
+{
+	if (!image) {
+		throw gcn::Exception("ImageWidget needs a picture");
+	}
+	return image;
+}
+
+ImageWidget::ImageWidget(CGraphic *image) : gcn::Icon(CheckedImage(image))
 {
 }
 
@@ -649,10 +658,13 @@ void Windows::mouseDragged(gcn::MouseEvent &mouseEvent)
 
 void LuaListModel::setList(lua_State *l, int index)
 {
-	list.clear();
 	if (index < 0) {
 		index = lua_gettop(l) + index + 1;
 	}
+	if (!lua_istable(l, index)) {
+		luaL_error(l, "setList: a table of texts expected, got %s", luaL_typename(l, index));
+	}
+	list.clear();
 	const int n = int(lua_objlen(l, index));
 	for (int i = 1; i <= n; ++i) {
 		lua_rawgeti(l, index, i);

@@ -281,17 +281,106 @@ bool IsGuiDirty()
 // ---------------------------------------------------------------------------------------
 // Lua objects kept by the engine
 //
-// The registry table below maps each owner (a light userdata of its address) to a table of
-// its slots (light userdata) and the objects they keep. It lives in the interpreter, so that
-// closing the interpreter lets go of everything; a later interpreter finds no owner there.
+// An owner that Lua owns itself keeps its slots in its own userdata's peer table: they live
+// exactly as long as the owner's Lua value does, so that a cycle through the scripts (a menu
+// whose button's function names the menu) is collected with it. Every other owner keeps them
+// in the registry table below, which maps the owner (a light userdata of its address) to a
+// table of its slots (light userdata) and the objects they keep. Both live in the
+// interpreter, so that closing it lets go of everything; a later interpreter finds no owner.
 
 static const char *const KeptObjectsKey = "tarvenoth.kept_objects";
 
+bool PushBoundObject(lua_State *l, const void *object, const char *type)
+{
+	luaL_getmetatable(l, type);
+	if (!lua_istable(l, -1)) {
+		lua_pop(l, 1);
+		return false;
+	}
+	lua_pushstring(l, "tolua_ubox");
+	lua_rawget(l, -2);
+	if (!lua_istable(l, -1)) {
+		lua_pop(l, 2);
+		return false;
+	}
+	lua_pushlightuserdata(l, const_cast<void *>(object));
+	lua_rawget(l, -2);
+	lua_remove(l, -2);
+	lua_remove(l, -2);
+	if (!lua_isuserdata(l, -1)) {
+		lua_pop(l, 1);
+		return false;
+	}
+	return true;
+}
+
+bool IsLuaOwned(lua_State *l, const void *object)
+{
+	lua_pushstring(l, "tolua_gc");
+	lua_rawget(l, LUA_REGISTRYINDEX);
+	bool owned = false;
+	if (lua_istable(l, -1)) {
+		lua_pushlightuserdata(l, const_cast<void *>(object));
+		lua_rawget(l, -2);
+		owned = !lua_isnil(l, -1);
+		lua_pop(l, 1);
+	}
+	lua_pop(l, 1);
+	return owned;
+}
+
+bool PushPeer(lua_State *l, int index, bool make)
+{
+	index = index < 0 ? lua_gettop(l) + index + 1 : index;
+	lua_getfenv(l, index);
+	// A userdata without a peer has the registry as its environment.
+	if (lua_istable(l, -1) && !lua_rawequal(l, -1, LUA_REGISTRYINDEX)) {
+		return true;
+	}
+	lua_pop(l, 1);
+	if (!make) {
+		return false;
+	}
+	lua_newtable(l);
+	lua_pushvalue(l, -1);
+	lua_setfenv(l, index);
+	return true;
+}
+
 namespace {
 
-// Pushes the owner's slot table; false (nothing pushed) when there is none and make is not set.
+// Pushes the peer of the owner's Lua value when Lua owns the owner and holds its value.
+bool PushOwnerPeer(lua_State *l, const void *owner, bool make)
+{
+	if (!IsLuaOwned(l, owner) || !PushBoundObject(l, owner, "Widget")) {
+		return false;
+	}
+	const bool found = PushPeer(l, -1, make);
+	lua_remove(l, found ? -2 : -1);
+	return found;
+}
+
+// Pushes the owner's slot table (in the peer of a Lua-owned owner, else in the registry);
+// false (nothing pushed) when there is none and make is not set.
 bool PushOwnerTable(lua_State *l, const void *owner, bool make)
 {
+	if (PushOwnerPeer(l, owner, make)) {
+		lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
+		lua_rawget(l, -2);
+		if (!lua_istable(l, -1)) {
+			lua_pop(l, 1);
+			if (!make) {
+				lua_pop(l, 1);
+				return false;
+			}
+			lua_newtable(l);
+			lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
+			lua_pushvalue(l, -2);
+			lua_rawset(l, -4);
+		}
+		lua_remove(l, -2);
+		return true;
+	}
 	lua_getfield(l, LUA_REGISTRYINDEX, KeptObjectsKey);
 	if (!lua_istable(l, -1)) {
 		lua_pop(l, 1);
@@ -319,31 +408,11 @@ bool PushOwnerTable(lua_State *l, const void *owner, bool make)
 	return true;
 }
 
-// Pushes the Lua value of a bound object, or nothing (false) when Lua holds none. The
-// binding keeps one value per object in its class's table of values (shared along the
-// class's bases).
-bool PushBoundObject(lua_State *l, const void *object, const char *type)
+void ClearSlot(lua_State *l, const void *slot)
 {
-	luaL_getmetatable(l, type);
-	if (!lua_istable(l, -1)) {
-		lua_pop(l, 1);
-		return false;
-	}
-	lua_pushstring(l, "tolua_ubox");
-	lua_rawget(l, -2);
-	if (!lua_istable(l, -1)) {
-		lua_pop(l, 2);
-		return false;
-	}
-	lua_pushlightuserdata(l, const_cast<void *>(object));
-	lua_rawget(l, -2);
-	lua_remove(l, -2);
-	lua_remove(l, -2);
-	if (!lua_isuserdata(l, -1)) {
-		lua_pop(l, 1);
-		return false;
-	}
-	return true;
+	lua_pushlightuserdata(l, const_cast<void *>(slot));
+	lua_pushnil(l);
+	lua_rawset(l, -3);
 }
 
 void SetSlot(const void *owner, const void *slot, bool keep, const void *object, const char *type)
@@ -353,9 +422,27 @@ void SetSlot(const void *owner, const void *slot, bool keep, const void *object,
 		return;
 	}
 	const int top = lua_gettop(l);
-	if (PushOwnerTable(l, owner, keep)) {
+	// A slot is in one of the two places; whichever holds it lets go first.
+	lua_getfield(l, LUA_REGISTRYINDEX, KeptObjectsKey);
+	if (lua_istable(l, -1)) {
+		lua_pushlightuserdata(l, const_cast<void *>(owner));
+		lua_rawget(l, -2);
+		if (lua_istable(l, -1)) {
+			ClearSlot(l, slot);
+		}
+	}
+	lua_settop(l, top);
+	if (PushOwnerPeer(l, owner, false)) {
+		lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
+		lua_rawget(l, -2);
+		if (lua_istable(l, -1)) {
+			ClearSlot(l, slot);
+		}
+	}
+	lua_settop(l, top);
+	if (keep && object && PushOwnerTable(l, owner, true)) {
 		lua_pushlightuserdata(l, const_cast<void *>(slot));
-		if (!keep || !object || !PushBoundObject(l, object, type)) {
+		if (!PushBoundObject(l, object, type)) {
 			lua_pushnil(l);
 		}
 		lua_rawset(l, -3);
@@ -390,6 +477,12 @@ void ReleaseBoundObjects(const void *owner)
 	lua_getfield(l, LUA_REGISTRYINDEX, KeptObjectsKey);
 	if (lua_istable(l, -1)) {
 		lua_pushlightuserdata(l, const_cast<void *>(owner));
+		lua_pushnil(l);
+		lua_rawset(l, -3);
+	}
+	lua_settop(l, top);
+	if (PushOwnerPeer(l, owner, false)) {
+		lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
 		lua_pushnil(l);
 		lua_rawset(l, -3);
 	}

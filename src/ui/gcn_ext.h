@@ -88,6 +88,16 @@ void ReleaseBoundObjects(const void *owner);
 // Releases everything the widget keeps when it is deleted.
 void ReleaseOnDeath(gcn::Widget *owner);
 
+// Pushes the Lua value of a bound object, or nothing (false) when Lua holds none. The binding
+// keeps one value per object in its class's table of values, shared along the class's bases,
+// so type may be any class the object's class derives from.
+bool PushBoundObject(lua_State *l, const void *object, const char *type);
+// Whether Lua owns the object (its collector deletes it).
+bool IsLuaOwned(lua_State *l, const void *object);
+// Pushes the peer table of the userdata at the index (where its Lua fields live), made when
+// make is set; false (nothing pushed) when it has none.
+bool PushPeer(lua_State *l, int index, bool make);
+
 // --- the GUI objects ---
 
 // The focus handler of the GUI: its focus list (widgets in the order they joined the GUI's

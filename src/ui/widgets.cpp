@@ -74,8 +74,26 @@ private:
 // ---------------------------------------------------------------------------------------
 // Action listeners
 
-LuaActionListener::LuaActionListener(lua_State *l, int index) : callback(l, index)
+LuaActionListener::LuaActionListener(lua_State *l, int index) :
+	lua(l), callback(std::make_unique<LuaCallback>(l, index))
 {
+}
+
+// The key of a Lua-owned listener's function in the peer of its userdata.
+static const char ListenerFunctionKey = 0;
+
+void LuaActionListener::handOverToLua(int index)
+{
+	if (!callback) {
+		return;
+	}
+	index = index < 0 ? lua_gettop(lua) + index + 1 : index;
+	PushPeer(lua, index, true);
+	lua_pushlightuserdata(lua, const_cast<char *>(&ListenerFunctionKey));
+	callback->pushFunction();
+	lua_rawset(lua, -3);
+	lua_pop(lua, 1);
+	callback.reset();
 }
 
 void LuaActionListener::action(const gcn::ActionEvent &actionEvent)
@@ -88,9 +106,32 @@ void LuaActionListener::action(const gcn::ActionEvent &actionEvent)
 void LuaActionListener::action(const std::string &eventId)
 {
 	KeptDuringCall self(this, "LuaActionListener");
-	callback.pushPreamble();
-	callback.pushString(eventId);
-	callback.run();
+	if (callback) {
+		callback->pushPreamble();
+		callback->pushString(eventId);
+		callback->run();
+	} else if (PushBoundObject(lua, this, "LuaActionListener")) {
+		// Lua owns the listener: its function is in the peer of its value.
+		bool found = false;
+		if (PushPeer(lua, -1, false)) {
+			lua_pushlightuserdata(lua, const_cast<char *>(&ListenerFunctionKey));
+			lua_rawget(lua, -2);
+			found = lua_isfunction(lua, -1);
+			lua_remove(lua, -2);
+			if (!found) {
+				lua_pop(lua, 1);
+			}
+		}
+		if (found) {
+			LuaCallback call(lua, -1);
+			lua_pop(lua, 2);
+			call.pushPreamble();
+			call.pushString(eventId);
+			call.run();
+		} else {
+			lua_pop(lua, 1);
+		}
+	}
 	// A script may change any widget, or draw over the screen in a loop of its own.
 	MarkGuiDirty();
 }

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
 
 #include <guichan/actionlistener.hpp>
@@ -39,9 +40,14 @@ public:
 	// Calls the function with the text (the sound layer and the menus call it with "").
 	// An error is reported by the callback and otherwise ignored.
 	void action(const std::string &eventId);
+	// Lua owns the listener from now on, as the userdata at the index. The function moves
+	// into that userdata's peer table: it lives as long as the listener's Lua value, so that
+	// a function that names the widget it listens to does not keep that widget forever.
+	void handOverToLua(int index);
 
 private:
-	LuaCallback callback;
+	lua_State *lua;
+	std::unique_ptr<LuaCallback> callback; // null once the function lives in the peer
 };
 
 class MenuScreen : public gcn::Container

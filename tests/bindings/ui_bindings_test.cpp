@@ -10,6 +10,7 @@
 #include "ui/icons.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "ui/widgets.h"
 #include "video/cursor.h"
 
 namespace {
@@ -165,6 +166,50 @@ TEST_F(UiBindingsTest, InputSettingsAndTheCursorPositionReachTheEngine)
 	                                  " GetHoldClickDelay() .. ' ' .. tostring(GetMouseScroll())"));
 	SetDoubleClickDelay(300);
 	SetHoldClickDelay(1000);
+}
+
+// The interface's objects are deleted once: by the interface for what it owns, by Lua's
+// collector for what Lua owns, by delete only for what a script made with new. A listener
+// that a button points at is never collected under it.
+TEST_F(UiBindingsTest, EachObjectHasOneOwner)
+{
+	Eval("function collect() collectgarbage() collectgarbage() collectgarbage() end\n"
+	     "UI.SingleSelectedButton = CUIButton() UI.SingleSelectedButton.X = 41\n"
+	     "UI.SingleTrainingButton = CUIButton() UI.SingleTrainingButton.X = 42 collect()");
+	ASSERT_NE(nullptr, UI.SingleSelectedButton);
+	ASSERT_NE(nullptr, UI.SingleTrainingButton);
+	EXPECT_EQ(41, UI.SingleSelectedButton->X) << "a Lua-owned button given to the interface is the interface's";
+	EXPECT_EQ(42, UI.SingleTrainingButton->X);
+
+	const LuaCase refused[] = {
+		{"CUIButton():delete()", "belongs to Lua"},
+		{"vector_string_():delete()", "belongs to Lua"},
+		{"UI.MenuButton:delete()", "part of the engine's own"},
+		{"UI.SingleSelectedButton:delete()", "part of the engine's own"},
+		{"UI.Fillers:delete()", "part of the engine's own"},
+		{"UI.Fillers:push_back(CFiller()) UI.Fillers:at(0).X = 1 UI.Fillers:clear()"
+		 " UI.SelectedButtons:push_back(CUIButton()) UI.SelectedButtons:at(0):delete()",
+		 "part of the engine's own"},
+		{"Editor.UnitTypes:delete()", "part of the engine's own"},
+		{"local b = CUIButton:new() b:delete() return b.X", "invalid 'self'"},
+		{"local l = vector_CUIButton_:new() l:delete() l:push_back(CUIButton())", "invalid 'self'"},
+		{"vector_CFiller_():push_back(nil)", "invalid 'val'"},
+		{"UI.MenuButton.Callback = CUIButton()", "invalid type"},
+	};
+	for (const LuaCase &c : refused) {
+		const std::string message = ErrorOf(c.Code);
+		EXPECT_NE(std::string::npos, message.find(c.Result)) << c.Code << ": " << message;
+	}
+	EXPECT_EQ("nil", Eval("return tostring(rawget(CNetworkHost, 'delete'))")) << "hosts live in the engine's array";
+
+	Eval("calls = 0 UI.MenuButton.Callback = LuaActionListener(function() calls = calls + 1 end) collect()");
+	ASSERT_NE(nullptr, UI.MenuButton.Callback);
+	UI.MenuButton.Callback->action("");
+	EXPECT_EQ("1", Eval("return calls")) << "the button's listener outlives the collection";
+
+	delete UI.SingleSelectedButton;
+	delete UI.SingleTrainingButton;
+	UI.SingleSelectedButton = UI.SingleTrainingButton = nullptr;
 }
 
 } // namespace

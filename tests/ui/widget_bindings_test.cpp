@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/lua_test.h"
 #include "ui/widgets.h"
+
+#include <tolua++.h>
 
 namespace {
 
@@ -197,6 +200,74 @@ TEST_F(WidgetBindings, ObjectsTheEngineHoldsAreNotCollected)
 		 " return (alive.w or alive.listener) and 'kept' or 'collected'",
 		 "collected"},
 	});
+}
+
+// A script's functions often name the widget or the menu they belong to. Such a cycle goes
+// through the engine (a widget keeps its listener, the listener its function), and it must
+// still be collected once the script lets go of it: one menu opened and closed a thousand
+// times must not leave a thousand menus behind.
+TEST_F(WidgetBindings, CyclesThroughListenersAreCollected)
+{
+	Eval("alive = setmetatable({}, {__mode = 'k'})\n"
+	     "function collect() collectgarbage() collectgarbage() collectgarbage() end\n");
+	ExpectAll({
+		{"do local m = MenuScreen() local b = ButtonWidget('x') b:setActionCallback(function() m:stop() end)"
+		 " m:add(b, 0, 0) alive[m] = 'menu' end collect() return tostring(next(alive))",
+		 "nil"},
+		{"do local b = ButtonWidget('x') b:setActionCallback(function() b:setCaption('y') end)"
+		 " alive[b] = 'button' end collect() return tostring(next(alive))",
+		 "nil"},
+		{"do local c = Container() local l = ListBoxWidget(10, 10) l:setList({'a'}) c:add(l, 0, 0)"
+		 " l:setActionCallback(function() c:setOpaque(true) end) alive[c] = 'container' end"
+		 " collect() return tostring(next(alive))",
+		 "nil"},
+		{"do local m = MenuScreen() m:addLogicCallback(LuaActionListener(function() m:stop() end))"
+		 " alive[m] = 'logic' end collect() return tostring(next(alive))",
+		 "nil"},
+		// An object made with new is the engine's: it and what it holds stay.
+		{"do local c = Container:new() local b = ButtonWidget('x') b:setActionCallback(function() c:clear() end)"
+		 " c:add(b, 0, 0) alive[b] = 'held by an engine container' end collect() return type(next(alive))",
+		 "userdata"},
+	});
+}
+
+// A listener that Lua owns still calls its function for as long as the engine holds it, also
+// after collections; once nothing holds it, it goes.
+TEST_F(WidgetBindings, AHeldListenerKeepsItsFunction)
+{
+	Eval("calls = 0 function collect() collectgarbage() collectgarbage() collectgarbage() end\n"
+	     "holder = Container() local b = ButtonWidget('x') holder:add(b, 0, 0)\n"
+	     "b:setActionCallback(function(id) calls = calls + 1 lastId = id end)\n"
+	     "local raw = LuaActionListener(function() calls = calls + 10 end) b:addActionListener(raw)\n"
+	     "listeners = setmetatable({b._actioncb, raw}, {__mode = 'v'}) b = nil raw = nil collect()");
+	lua_getglobal(Lua, "listeners");
+	std::vector<LuaActionListener *> listeners;
+	for (int i = 1; i <= 2; ++i) {
+		lua_rawgeti(Lua, -1, i);
+		listeners.push_back(static_cast<LuaActionListener *>(tolua_tousertype(Lua, -1, 0)));
+		lua_pop(Lua, 1);
+	}
+	lua_pop(Lua, 1);
+	ASSERT_NE(nullptr, listeners[0]);
+	ASSERT_NE(nullptr, listeners[1]);
+	listeners[0]->action("go");
+	listeners[1]->action("");
+	EXPECT_EQ("11 go", Eval("return calls .. ' ' .. tostring(lastId)"));
+	EXPECT_EQ("gone", Eval("holder = nil collect() return next(listeners) and 'kept' or 'gone'"));
+}
+
+// What would reach a null or freed object is a Lua error of the script instead.
+TEST_F(WidgetBindings, EntriesThatWouldReachNothingAreRefused)
+{
+	const LuaCase cases[] = {
+		{"ImageWidget(nil)", "ImageWidget needs a picture"},
+		{"MultiLineLabel('x'):draw(nil)", "needs a graphics object"},
+		{"DropDownWidget():setList(5)", "a table of texts expected, got number"},
+		{"ListBoxWidget(5, 5):setList('abc')", "a table of texts expected, got string"},
+	};
+	for (const LuaCase &c : cases) {
+		EXPECT_NE(std::string::npos, ErrorOf(c.code).find(c.want)) << c.code << ": " << ErrorOf(c.code);
+	}
 }
 
 } // namespace
