@@ -129,6 +129,8 @@ public:
 		--Size;
 		return Items[Begin + Size];
 	}
+	// The best entry, which the set must hold.
+	const OpenItem &Best() const { return Items[Begin + Size - 1]; }
 
 	// Removes the node's entry, which has the given key.
 	void Remove(uint64_t key, int node)
@@ -220,6 +222,103 @@ struct AStarTables {
 
 AStarTables AStar;
 
+// What UnitMoveCost reads of the unit and its owner, gathered once for a whole search.
+struct MoveCostContext {
+	const CUnit *Unit = nullptr;
+	int OwnX = 0;            // the unit's own field, which costs 0
+	int OwnY = 0;
+	int TileWidth = 0;
+	int TileHeight = 0;
+	unsigned Mask = 0;       // the type's movement mask
+	int Kind = 0;            // the type's UnitType, for UnitOnTile
+	bool AddTerrain = false; // field costs count (not for flyers)
+	bool KnowAll = false;    // every field counts as explored
+	int Owner = 0;           // the owner's index into the fields' Visible
+	int PartnerCount = 0;    // the players sharing vision with the owner both ways
+	int Partners[PlayerMax] = {};
+};
+
+MoveCostContext MoveCostOf(const CUnit &unit)
+{
+	MoveCostContext c;
+	const CUnitType &type = *unit.Type;
+	c.Unit = &unit;
+	c.OwnX = unit.X;
+	c.OwnY = unit.Y;
+	c.TileWidth = type.TileWidth;
+	c.TileHeight = type.TileHeight;
+	c.Mask = static_cast<unsigned>(type.MovementMask);
+	c.Kind = type.UnitType;
+	c.AddTerrain = type.UnitType != UnitTypeFly;
+	c.KnowAll = AStarKnowUnseenTerrain || !unit.Player;
+	if (!c.KnowAll) {
+		const CPlayer &player = *unit.Player;
+		c.Owner = player.Index;
+		// The partners whose explored fields count as the owner's (as IsFieldVisible has them).
+		for (int i = 0; i < PlayerMax; ++i) {
+			if (player.IsBothSharedVision(Players[i]) && i != player.Index) {
+				c.Partners[c.PartnerCount++] = i;
+			}
+		}
+	}
+	return c;
+}
+
+// UnitMoveCost with the unit's facts gathered: the same result for every field.
+inline int MoveCost(const MoveCostContext &c, int x, int y)
+{
+	if (x == c.OwnX && y == c.OwnY) {
+		return 0;
+	}
+	int64_t cost = 0;
+	const int width = Map.Info.MapWidth;
+	for (int j = 0; j < c.TileHeight; ++j) {
+		for (int i = 0; i < c.TileWidth; ++i) {
+			const int fx = x + i;
+			const int fy = y + j;
+			if (!Map.IsOnMap(fx, fy)) {
+				return -1;
+			}
+			const CMapField &field = Map.Fields[fx + fy * width];
+			// Explored by the owner, or by a player it shares vision with both ways.
+			bool known = c.KnowAll || field.Visible[c.Owner] != 0;
+			for (int k = 0; !known && k < c.PartnerCount; ++k) {
+				known = field.Visible[c.Partners[k]] != 0;
+			}
+			if ((field.Flags & c.Mask) && known) {
+				if (field.Flags & c.Mask & NonOccupancyFlags) {
+					return -1;
+				}
+				// Only units stand in the way. The unit's own footprint does not count (a
+				// unit larger than a field overlaps it with every step).
+				const CUnit *there = UnitOnTile(fx, fy, c.Kind);
+				if (there != c.Unit) {
+					if (!there || !there->Moving) {
+						return -1;
+					}
+					cost += MovingUnitCrossingCost;
+				}
+			}
+			if (!known) {
+				cost += UnknownTerrainCost;
+			}
+			if (c.AddTerrain) {
+				cost += field.Cost;
+			}
+		}
+	}
+	return static_cast<int>(std::min(cost, MaxPathCost));
+}
+
+// The cost function of the current search: UnitMoveCost through the gathered facts, or
+// the function InitAStar was given.
+const MoveCostContext *SearchCost = nullptr;
+
+inline int FieldCost(int x, int y, const CUnit &unit)
+{
+	return SearchCost ? MoveCost(*SearchCost, x, y) : AStar.Cost(x, y, unit);
+}
+
 // Starts a new search: every node and cost cache entry of the last one becomes stale.
 void NextGeneration()
 {
@@ -264,7 +363,7 @@ int CachedCost(int x, int y, const CUnit &unit)
 {
 	Node &node = Touch(x + y * AStar.Width);
 	if (node.Cost == CostNotComputed) {
-		node.Cost = AStar.Cost(x, y, unit);
+		node.Cost = FieldCost(x, y, unit);
 	}
 	return node.Cost;
 }
@@ -437,6 +536,18 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 	gh = std::max(gh, 0);
 	// Every cost looked at from here on is computed for this unit.
 	NextGeneration();
+	// The engine's own cost function reads the unit's facts once for the whole search.
+	struct CostScope {
+		MoveCostContext Context;
+		CostScope(const CUnit &unit)
+		{
+			if (AStar.Cost == UnitMoveCost && unit.Type && Map.Fields) {
+				Context = MoveCostOf(unit);
+				SearchCost = &Context;
+			}
+		}
+		~CostScope() { SearchCost = nullptr; }
+	} scope(unit);
 	AStar.GoalX = gx;
 	AStar.GoalY = gy;
 
@@ -499,6 +610,26 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 	while (!AStar.Open.Empty()) {
 		const OpenItem best = AStar.Open.PopBest();
 		++AStarStats.Expanded;
+		if (!AStar.Open.Empty()) {
+			// The next node is most often the one now best: its neighbours' nodes and map
+			// fields are fetched while this node's are looked at.
+			const OpenItem &next = AStar.Open.Best();
+			for (int row = -1; row <= 1; ++row) {
+				const int y = next.Y + row;
+				if (y >= 0 && y < AStar.Height) {
+					const int first = std::max(next.X - 1, 0) + y * width;
+					const int last = std::min(next.X + 1, AStar.Width - 1) + y * width;
+					__builtin_prefetch(&AStar.Nodes[first]);
+					__builtin_prefetch(&AStar.Nodes[last]);
+					if (SearchCost && y < Map.Info.MapHeight && AStar.Width <= Map.Info.MapWidth) {
+						const CMapField *fields = Map.Fields + y * Map.Info.MapWidth - y * width;
+						__builtin_prefetch(fields + first);
+						__builtin_prefetch(fields + next.X + y * width);
+						__builtin_prefetch(fields + last);
+					}
+				}
+			}
+		}
 		Node &node = AStar.Nodes[best.Node];
 		node.InOpen = 0;
 		if (node.InGoal) {
@@ -522,7 +653,7 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 			const int nindex = best.Node + offsets[heading];
 			Node &neighbour = Touch(nindex);
 			if (neighbour.Cost == CostNotComputed) {
-				neighbour.Cost = AStar.Cost(nx, ny, unit);
+				neighbour.Cost = FieldCost(nx, ny, unit);
 			}
 			if (neighbour.Cost == -1) {
 				continue;
@@ -580,43 +711,7 @@ int UnitMoveCost(int x, int y, const CUnit &unit)
 	if (!unit.Type || !Map.Fields) {
 		return -1;
 	}
-	const CUnitType &type = *unit.Type;
-	const unsigned mask = static_cast<unsigned>(type.MovementMask);
-	int64_t cost = 0;
-	for (int j = 0; j < type.TileHeight; ++j) {
-		for (int i = 0; i < type.TileWidth; ++i) {
-			const int fx = x + i;
-			const int fy = y + j;
-			if (!Map.IsOnMap(fx, fy)) {
-				return -1;
-			}
-			const CMapField &field = *Map.Field(fx, fy);
-			// Explored by the owner, or by a player it shares vision with both ways.
-			const bool known = AStarKnowUnseenTerrain || !unit.Player || field.Visible[unit.Player->Index] != 0
-				|| IsFieldVisible(*unit.Player, fx, fy) != 0;
-			if ((field.Flags & mask) && known) {
-				if (field.Flags & mask & NonOccupancyFlags) {
-					return -1;
-				}
-				// Only units stand in the way. The unit's own footprint does not count (a
-				// unit larger than a field overlaps it with every step).
-				const CUnit *there = UnitOnTile(fx, fy, type.UnitType);
-				if (there != &unit) {
-					if (!there || !there->Moving) {
-						return -1;
-					}
-					cost += MovingUnitCrossingCost;
-				}
-			}
-			if (!known) {
-				cost += UnknownTerrainCost;
-			}
-			if (type.UnitType != UnitTypeFly) {
-				cost += field.Cost;
-			}
-		}
-	}
-	return static_cast<int>(std::min(cost, MaxPathCost));
+	return MoveCost(MoveCostOf(unit), x, y);
 }
 
 int CostMoveTo(int x, int y, const CUnit &unit)
