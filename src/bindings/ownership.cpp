@@ -73,6 +73,8 @@ template <class T> bool InsideList(const void *object, const std::vector<T> &lis
 	return p >= begin && p < begin + list.size() * sizeof(T);
 }
 
+} // namespace
+
 // The engine's objects whose parts a script reaches: the interface and the editor, the
 // elements of their lists, and the buttons that the interface deletes itself.
 bool IsEnginePart(const void *object)
@@ -82,8 +84,6 @@ bool IsEnginePart(const void *object)
 	       InsideList(object, UI.SelectedButtons) || InsideList(object, UI.TrainingButtons) ||
 	       InsideList(object, UI.TransportingButtons) || InsideList(object, UI.ButtonPanel.Buttons);
 }
-
-} // namespace
 
 void CheckDeletable(lua_State *l, const void *object, const char *function)
 {

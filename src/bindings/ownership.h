@@ -16,6 +16,9 @@ void KeepForever(lua_State *l, int index);
 // a second time) and it is not a part of one of the engine's own objects. Raises a Lua error
 // naming the function otherwise.
 void CheckDeletable(lua_State *l, const void *object, const char *function);
+// Whether the object is a part of one of the engine's own objects (the interface, the
+// editor, the elements of their lists) or one of the buttons the interface deletes itself.
+bool IsEnginePart(const void *object);
 // After a delete: the userdata at the index no longer points at the object, so that a later
 // use is refused as a call on nothing, and a new object at the same address gets a value of
 // its own.

@@ -44,8 +44,7 @@ string(REGEX REPLACE
 # Pointers that the engine follows without testing them: these setters refuse nil as well.
 foreach(setter
     tolua_set_ThisPlayer_ptr
-    tolua_set_CUnit_Type_ptr
-    tolua_set_CUnit_Player_ptr)
+    tolua_set_CUnit_Type_ptr)
   string(REGEX REPLACE
     "(static int ${setter}\\(lua_State\\* tolua_S\\)\n{\n[^}]*)if \\(!tolua_isusertype\\(tolua_S,2,"
     "\\1if (tolua_isvaluenil(tolua_S,2,&tolua_err) || !tolua_isusertype(tolua_S,2,"
@@ -57,8 +56,7 @@ endforeach()
 foreach(entry
     "tolua_set_CPlayer_Index;Index"
     "tolua_set_CPlayer_TotalNumUnits;TotalNumUnits"
-    "tolua_set_CUnit_Type_ptr;Type"
-    "tolua_set_CUnit_Player_ptr;Player")
+    "tolua_set_CUnit_Type_ptr;Type")
   list(GET entry 0 setter)
   list(GET entry 1 member)
   string(REGEX REPLACE

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "bindings/script_handles.h"
 #include "map/map.h"
 #include "tarvenoth/tarvenoth.h"
 #include "video/graphic.h"
@@ -44,8 +45,14 @@ CPatchType::CPatchType(const std::string &name, const std::string &file, int til
 {
 }
 
+CPatch::~CPatch()
+{
+	ForgetScriptHandles(this);
+}
+
 CPatchType::~CPatchType()
 {
+	ForgetScriptHandles(this);
 	freeGraphic();
 }
 

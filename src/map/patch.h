@@ -50,6 +50,9 @@ class CPatch
 {
 public:
 	CPatch(CPatchType *type, int x, int y) : type(type), x(x), y(y) {}
+	~CPatch();
+	CPatch(const CPatch &) = default;
+	CPatch &operator=(const CPatch &) = default;
 
 	CPatchType *getType() const { return type; }
 	int getX() const { return x; }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "bindings/script_handles.h"
 #include "map/fog.h"
 #include "map/map.h"
 #include "map/viewport.h"
@@ -13,6 +14,11 @@
 #include "game/player.h"
 
 CParticleManager ParticleManager;
+
+CParticle::~CParticle()
+{
+	ForgetScriptHandles(this);
+}
 
 namespace {
 

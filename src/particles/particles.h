@@ -55,7 +55,7 @@ class CParticle
 {
 public:
 	explicit CParticle(CPosition position) : Position(position) {}
-	virtual ~CParticle() {}
+	virtual ~CParticle();
 	virtual void draw() = 0;
 	virtual void update(int ticks) = 0;
 	// A copy of the particle; the caller owns it.

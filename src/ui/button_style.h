@@ -39,6 +39,11 @@ public:
 class ButtonStyle
 {
 public:
+	ButtonStyle() = default;
+	~ButtonStyle();
+	ButtonStyle(const ButtonStyle &) = default;
+	ButtonStyle &operator=(const ButtonStyle &) = default;
+
 	int Width = 0;
 	int Height = 0;
 	CFont *Font = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bindings/script_handles.h"
 #include "game/player.h"
 #include "tarvenoth/tarvenoth.h"
 #include "ui/button_style.h"
@@ -30,6 +31,7 @@ CIcon *CIcon::Get(const std::string &ident)
 
 CIcon::~CIcon()
 {
+	ForgetScriptHandles(this);
 	CGraphic::Free(G);
 }
 

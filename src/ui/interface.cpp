@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bindings/script_handles.h"
 #include "map/map.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/title.h"
@@ -11,6 +12,11 @@
 #include "video/video.h"
 
 CUserInterface UI;
+
+CUIButton::~CUIButton()
+{
+	ForgetScriptHandles(this);
+}
 CPreference Preference;
 int InterfaceState = InterfaceStateNormal;
 int ButtonUnderCursor = -1;

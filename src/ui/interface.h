@@ -62,6 +62,11 @@ public:
 class CUIButton
 {
 public:
+	CUIButton() = default;
+	~CUIButton();
+	CUIButton(const CUIButton &) = default;
+	CUIButton &operator=(const CUIButton &) = default;
+
 	int X = 0;
 	int Y = 0;
 	std::string Text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "bindings/script_handles.h"
 #include "game/selection.h"
 #include "tarvenoth/script.h"
 #include "unit/script_unit.h"
@@ -12,12 +13,16 @@
 #include "unit/variables.h"
 #include "ui/ui_hooks.h"
 
-
 CUnit *Units[UnitSlotMax];
 CUnit *UnitSlots[UnitSlotMax];
 int UnitSlotFree = 0;
 std::deque<CUnit *> ReleasedUnits;
 std::vector<CUnit *> FogGhosts;
+
+CUnit::~CUnit()
+{
+	ForgetScriptHandles(this);
+}
 
 namespace {
 

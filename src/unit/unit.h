@@ -31,6 +31,7 @@ public:
 		  Blink(0), Moving(0), ReCast(0)
 	{
 	}
+	~CUnit();
 	CUnit(const CUnit &) = delete;
 	CUnit &operator=(const CUnit &) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bindings/script_handles.h"
 #include "game/missile.h"
 #include "map/map.h"
 #include "tarvenoth/luacallback.h"
@@ -59,6 +60,7 @@ void CBuildRestrictionDistance::Init()
 
 CUnitType::~CUnitType()
 {
+	ForgetScriptHandles(this);
 	delete DeathExplosion;
 	for (CBuildRestriction *rule : BuildingRules) {
 		delete rule;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bindings/script_handles.h"
 #include "tarvenoth/tarvenoth.h"
 #include "video/keys.h"
 #include "video/video.h"
@@ -225,8 +226,14 @@ int DrawTextCore(int x, int y, CFont *font, const std::string &text, bool clip)
 // Fonts and colours
 // ---------------------------------------------------------------------------------------
 
+CFontColor::~CFontColor()
+{
+	ForgetScriptHandles(this);
+}
+
 CFont::~CFont()
 {
+	ForgetScriptHandles(this);
 	CGraphic::Free(G);
 }
 

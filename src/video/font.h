@@ -80,6 +80,9 @@ class CFontColor
 {
 public:
 	explicit CFontColor(const std::string &ident) : Ident(ident) {}
+	~CFontColor();
+	CFontColor(const CFontColor &) = default;
+	CFontColor &operator=(const CFontColor &) = default;
 
 	// The colour of that name; a new one with all colours zero when there is none.
 	static CFontColor *New(const std::string &ident);

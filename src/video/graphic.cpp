@@ -10,6 +10,7 @@
 
 #include <SDL_image.h>
 
+#include "bindings/script_handles.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/tarvenoth.h"
 #include "video/playercolor.h"
@@ -178,6 +179,7 @@ inline int NextPowerOfTwo(int n)
 
 CGraphic::~CGraphic()
 {
+	ForgetScriptHandles(this);
 	FreeSurface(Surface);
 	FreeSurface(FlippedSurface);
 	delete[] Textures;

@@ -7,40 +7,15 @@
 
 #include <string>
 
-#include "support/lua_test.h"
-#include "support/test_support.h"
-#include "tarvenoth/script.h"
-#include "tarvenoth/tarvenoth.h"
+#include "binding_world.h"
+#include "ui/icons.h"
 #include "ui/interface.h"
-#include "unit/unit_invariants.h"
+#include "unit/unit_damage.h"
+#include "video/graphic.h"
 
 namespace {
 
-class SetterChecksTest : public UnitWorldTest
-{
-protected:
-	void SetUp() override
-	{
-		UnitWorldTest::SetUp();
-		DataPath = data.path();
-		UserDirectory = user.path() + "/";
-		CurrentLuaFile.clear();
-		InitCcl();
-	}
-
-	void TearDown() override
-	{
-		lua_close(Lua);
-		Lua = nullptr;
-		UnitWorldTest::TearDown();
-	}
-
-	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
-	std::string Fail(const std::string &code) { return testing_support::FailLua(code); }
-
-	testing_support::TempDir data;
-	testing_support::TempDir user;
-};
+using SetterChecksTest = BindingWorldTest;
 
 struct Refused {
 	std::string code;
@@ -119,7 +94,6 @@ TEST_F(SetterChecksTest, TheEngineBookkeepingCannotBeChanged)
 		{"Players[0].Units[1] = Players[0].Units[0]", "value of 'Units' cannot be changed"},
 		{"Players[1].Units[0] = Players[0].Units[0]", "value of 'Units' cannot be changed"},
 		{"Players[0].Units[0].Type = Players[1].Units[0].Type", "value of 'Type' cannot be changed"},
-		{"Players[0].Units[0].Player = Players[1]", "value of 'Player' cannot be changed"},
 	};
 	for (const Refused &c : cases) {
 		EXPECT_NE(std::string::npos, Fail(c.code).find(c.message)) << c.code << ": " << Fail(c.code);
@@ -137,6 +111,104 @@ TEST_F(SetterChecksTest, TheEngineBookkeepingCannotBeChanged)
 	EXPECT_EQ("", Eval("local p = Players[0] p.Index = p.Index p.TotalNumUnits = p.TotalNumUnits "
 	                   "p.Units[1] = p.Units[1] p.Units[7] = nil "
 	                   "local u = p.Units[0] u.Type = u.Type u.Player = u.Player"));
+}
+
+TEST_F(SetterChecksTest, UnitPositionsAndOwnersChangeThroughTheEngine)
+{
+	CUnitType &type = MakeType({});
+	CUnitType &wide = MakeType({2, 2});
+	CUnit &unit = Place(type, 0, 3, 3);
+	CUnit &hall = Place(wide, 0, 10, 10);
+	Eval("local u = Players[0].Units[0] u.X = 7 u.Y = 8");
+	EXPECT_EQ(7, unit.X);
+	EXPECT_EQ(8, unit.Y);
+	ExpectUnitInvariants("after the move");
+
+	// Off the map, the footprint's last field included, is refused.
+	for (const char *code : {"Players[0].Units[0].X = -1", "Players[0].Units[0].Y = 32",
+	                         "Players[0].Units[1].X = 31", "Players[0].Units[1].Y = 100000"}) {
+		EXPECT_NE(std::string::npos, Fail(code).find("must lie on the map")) << code;
+	}
+	EXPECT_EQ(10, hall.X);
+	EXPECT_EQ(10, hall.Y);
+
+	// A new owner takes the unit into its books; the unit can then die as the new owner's.
+	Eval("Players[0].Units[0].Player = Players[1]");
+	EXPECT_EQ(&Players[1], unit.Player);
+	EXPECT_EQ(1, Players[0].TotalNumUnits);
+	EXPECT_EQ(1, Players[1].TotalNumUnits);
+	EXPECT_EQ(&unit, Players[1].Units[0]);
+	ExpectUnitInvariants("after the change of owner");
+	LetUnitDie(unit);
+	EXPECT_EQ(0, Players[1].TotalNumUnits);
+	EXPECT_EQ(&hall, Players[0].Units[0]);
+}
+
+TEST_F(SetterChecksTest, APlayerSlotTakesTheSettingsButKeepsItsUnits)
+{
+	CUnitType &type = MakeType({});
+	CUnit &unit = Place(type, 0, 3, 3);
+	Place(type, 1, 6, 6);
+	Place(type, 1, 8, 8);
+	Players[1].Name = "Raider";
+	Players[1].UnitLimit = 50;
+	Eval("Players[0] = Players[1]");
+	EXPECT_EQ("Raider", Players[0].Name);
+	EXPECT_EQ(50, Players[0].UnitLimit);
+	EXPECT_EQ(PlayerComputer, Players[0].Type);
+	EXPECT_EQ(0, Players[0].Index);
+	EXPECT_EQ(1, Players[0].TotalNumUnits);
+	EXPECT_EQ(&unit, Players[0].Units[0]);
+	EXPECT_EQ(nullptr, Players[0].Units[1]);
+	EXPECT_EQ(1, Players[0].UnitTypesCount[type.Slot]);
+	ExpectUnitInvariants("after the slot copy");
+	// Losing the unit afterwards takes it from the right list.
+	LetUnitDie(unit);
+	EXPECT_EQ(0, Players[0].TotalNumUnits);
+	EXPECT_EQ(2, Players[1].TotalNumUnits);
+}
+
+TEST_F(SetterChecksTest, TheSingleButtonPlacesDeleteOnlyButtonsOfTheirOwn)
+{
+	// A part of the interface given to a place is copied: the place deletes its copy, never
+	// the interface's member, and one button never sits in both places.
+	Eval("UI.MenuButton.Y = 5 UI.SingleTrainingButton = UI.MenuButton");
+	ASSERT_NE(nullptr, UI.SingleTrainingButton);
+	EXPECT_NE(&UI.MenuButton, UI.SingleTrainingButton);
+	EXPECT_EQ(5, UI.SingleTrainingButton->Y);
+	Eval("UI.SingleSelectedButton = UI.SingleTrainingButton");
+	ASSERT_NE(nullptr, UI.SingleSelectedButton);
+	EXPECT_NE(UI.SingleSelectedButton, UI.SingleTrainingButton);
+	EXPECT_EQ(5, UI.SingleSelectedButton->Y);
+	// Giving a place another button deletes the one it held: a handle on that is dead.
+	Eval("Old = UI.SingleSelectedButton UI.SingleSelectedButton = CUIButton:new() collectgarbage()");
+	EXPECT_NE(std::string::npos, Fail("return Old.X").find("invalid 'self'"));
+	Eval("UI.SingleTrainingButton = nil");
+	EXPECT_EQ(nullptr, UI.SingleTrainingButton);
+	CleanUserInterface();
+	EXPECT_EQ(nullptr, UI.SingleSelectedButton);
+	UI.MenuButton.Y = 0;
+}
+
+TEST_F(SetterChecksTest, AGraphicGivenToTwoOwnersIsFreedOnceByEach)
+{
+	Eval("local g = CGraphic:New('shared-sheet.png') CIcon:New('shared-icon').G = g UI.Resources[0].G = g "
+	     "UI.PieMenu.G = g");
+	ASSERT_EQ(1u, GraphicCache.count("shared-sheet.png"));
+	EXPECT_EQ(3, GraphicCache.at("shared-sheet.png")->Refs);
+	CleanUserInterface();
+	ASSERT_EQ(1u, GraphicCache.count("shared-sheet.png"));
+	EXPECT_EQ(1, GraphicCache.at("shared-sheet.png")->Refs);
+	CleanIcons();
+	EXPECT_EQ(0u, GraphicCache.count("shared-sheet.png"));
+
+	// One reference per New: two owners of two references take none of their own.
+	Eval("local a = CGraphic:New('twice-sheet.png') local b = CGraphic:New('twice-sheet.png') "
+	     "CIcon:New('twice-icon').G = a UI.Resources[1].G = b");
+	EXPECT_EQ(2, GraphicCache.at("twice-sheet.png")->Refs);
+	CleanUserInterface();
+	CleanIcons();
+	EXPECT_EQ(0u, GraphicCache.count("twice-sheet.png"));
 }
 
 } // namespace

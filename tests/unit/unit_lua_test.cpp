@@ -48,17 +48,19 @@ TEST_F(UnitLuaTest, ScriptsReadAndStoreTheBoundFields)
 	               "u.Type.Ident .. ' ' .. u.Player.Index"),
 	          "1 4 9 " + type.Ident + " 1");
 
-	// Stores go into the unit only; the slot cannot be changed. The type and the owner
-	// are tied to the owner's lists and counts: changing them is a Lua error.
+	// The slot cannot be changed and the type is tied to the owner's counts: changing either
+	// is refused. A position moves the unit on the map, an owner goes through the change of
+	// owner, so that the map, the cache and the owners' lists stay right.
 	Eval("local u = Players[1].Units[1] u.X = 7 u.Slot = 3");
 	EXPECT_EQ(unit.X, 7);
 	EXPECT_EQ(unit.Slot, 1);
 	EXPECT_EQ("false", Eval("return tostring(pcall(function() Players[1].Units[1].Type = Players[1].Units[0].Type end))"));
-	EXPECT_EQ("false", Eval("return tostring(pcall(function() Players[1].Units[1].Player = Players[2] end))"));
 	EXPECT_EQ(unit.Type, &type);
-	EXPECT_EQ(unit.Player, &Players[1]);
-	EXPECT_EQ(Players[1].TotalNumUnits, 2) << "the owner's lists are left alone";
-	unit.X = 4;
+	Eval("Players[1].Units[1].Player = Players[2]");
+	EXPECT_EQ(unit.Player, &Players[2]);
+	EXPECT_EQ(Players[1].TotalNumUnits, 1);
+	EXPECT_EQ(Players[2].TotalNumUnits, 1);
+	ExpectUnitInvariants("after the script's changes");
 }
 
 } // namespace
