@@ -7,6 +7,7 @@
 #include "game/selection.h"
 #include "tarvenoth/script.h"
 #include "unit/script_unit.h"
+#include "unit/unit_cache.h"
 #include "unit/unit_place.h"
 #include "unit/unit_save.h"
 #include "unit/unittype.h"
@@ -522,6 +523,9 @@ void InitUnits()
 
 void CleanUnits()
 {
+	// The cache's lists point at the records freed here; a unit taken off the map later
+	// (in the next world on the same map) must not find them there.
+	UnitCache.Clear();
 	for (int i = 0; i < NumUnits; ++i) {
 		CUnit *unit = Units[i];
 		if (unit) {

@@ -24,6 +24,13 @@ void CUnitCache::Init(int width, int height)
 	}
 }
 
+void CUnitCache::Clear()
+{
+	for (std::vector<CUnit *> &list : Fields) {
+		list.clear();
+	}
+}
+
 void CUnitCache::Insert(CUnit *unit)
 {
 	const CUnitType &type = *unit->Type;

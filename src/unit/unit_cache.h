@@ -15,6 +15,8 @@ class CUnitCache
 public:
 	// Empties every list and sizes the cache to width x height empty lists.
 	void Init(int width, int height);
+	// Empties every list and keeps the size (the units' records are being freed).
+	void Clear();
 	// Appends the unit to the list of every field of its footprint (fields off the map are
 	// skipped).
 	void Insert(CUnit *unit);

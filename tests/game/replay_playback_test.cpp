@@ -16,7 +16,6 @@
 #include "orders/actions.h"
 #include "orders/commands.h"
 #include "ui/messages.h"
-#include "unit/unit_cache.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ protected:
 	{
 		CleanUnits();
 		InitUnits();
-		// The units of the last world leave the map together with their records.
-		UnitCache.Init(Map.Info.MapWidth, Map.Info.MapHeight);
+		// The units of the last world leave the map's flags; the cache loses them with
+		// their records.
 		for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
 			Map.Fields[i].Flags &= ~(MapFieldGroundUnit | MapFieldAirUnit | MapFieldSeaUnit | MapFieldBuilding);
 		}

@@ -267,4 +267,33 @@ TEST_F(UnitRecordTest, NewUnitHeadingsAreTheSameInTwoRuns)
 	EXPECT_GT(headings.size(), 10u);
 }
 
+TEST_F(UnitRecordTest, CleanedUnitsLeaveTheCacheWithTheirRecords)
+{
+	CUnitType &worker = MakeType({});
+	CUnitType &hall = MakeType({2, 2, 0, 0, 0, true});
+	Place(worker, 0, 3, 3);
+	Place(worker, 1, 3, 3);
+	Place(hall, 1, 6, 6);
+	CleanUnits();
+	InitUnits();
+	ASSERT_EQ(UnitCache.Width, 32);
+	for (int y = 0; y < UnitCache.Height; ++y) {
+		for (int x = 0; x < UnitCache.Width; ++x) {
+			EXPECT_TRUE(UnitCache.FieldList(x, y).empty()) << x << "," << y;
+		}
+	}
+	// The next world on the same map: taking its units off those fields looks at the units
+	// still listed there, which must be this world's own.
+	for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
+		Map.Fields[i].Flags &= ~(MapFieldGroundUnit | MapFieldBuilding);
+	}
+	CUnit &next = Place(worker, 0, 3, 3);
+	CUnit &site = Place(worker, 0, 6, 6);
+	RemoveUnit(next, nullptr);
+	RemoveUnit(site, nullptr);
+	EXPECT_FALSE(Map.Field(3, 3)->Flags & MapFieldGroundUnit);
+	EXPECT_FALSE(Map.Field(6, 6)->Flags & (MapFieldGroundUnit | MapFieldBuilding));
+	ExpectUnitInvariants();
+}
+
 } // namespace
