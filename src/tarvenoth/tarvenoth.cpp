@@ -8,6 +8,9 @@
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,6 +56,11 @@ void Exit(int status)
 	NetworkQuit();
 	ExitNetwork1();
 	CleanGame();
+#if defined(__SANITIZE_ADDRESS__)
+	// _exit skips the leak checker's run at exit, so a sanitized build looks for lost memory
+	// here; what the program-wide objects hold is still reachable through them.
+	__lsan_do_leak_check();
+#endif
 	fflush(stdout);
 	fflush(stderr);
 	// The Lua state, the host window and the other program-wide objects are left to the

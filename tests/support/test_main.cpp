@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -12,5 +15,13 @@ int main(int argc, char **argv)
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 	::testing::InitGoogleTest(&argc, argv);
-	return RUN_ALL_TESTS();
+	const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+	// The leak check, made as the game makes it before it exits: what the program-wide objects
+	// still hold is theirs until the process ends, anything they no longer reach is lost. (The
+	// leak checker's own run at exit comes after the static destructors, when the containers
+	// of the program-wide definitions are gone.)
+	__lsan_do_leak_check();
+#endif
+	return result;
 }

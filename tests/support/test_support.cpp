@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 extern char **environ;
@@ -103,6 +105,77 @@ bool IsDirectory(const std::string &path)
 {
 	struct stat st;
 	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The value of log_path in a sanitizer's option string ("a=1:log_path=/x/asan:b=2"), or
+// empty when the reports go to the error stream.
+static std::string SanitizerLogPath(const std::string &options)
+{
+	size_t at = 0;
+	while (at < options.size()) {
+		size_t end = options.find_first_of(": ,\t", at);
+		if (end == std::string::npos) {
+			end = options.size();
+		}
+		const std::string option = options.substr(at, end - at);
+		if (option.compare(0, 9, "log_path=") == 0) {
+			return option.substr(9);
+		}
+		at = end + 1;
+	}
+	return "";
+}
+
+// The sanitizer reports that a finished child wrote. A sanitized program writes each report
+// into "<log_path>.<pid>" (or "<log_path>.<program>.<pid>" with log_exe_name) when its
+// options name a log path, else onto its error stream. The files are left in place for the
+// test run's final check.
+static std::string ChildSanitizerReports(const std::vector<std::string> &envStrings, pid_t pid,
+                                         const std::string &err)
+{
+	std::string reports;
+	for (const std::string &entry : envStrings) {
+		const size_t eq = entry.find('=');
+		const std::string name = entry.substr(0, eq);
+		if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LSAN_OPTIONS") {
+			continue;
+		}
+		const std::string path = SanitizerLogPath(entry.substr(eq + 1));
+		if (path.empty() || path == "stderr" || path == "stdout") {
+			continue;
+		}
+		const size_t slash = path.rfind('/');
+		const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+		const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+		const std::string number = std::to_string(pid);
+		const std::string suffix = "." + number;
+		DIR *dir = opendir(folder.c_str());
+		if (!dir) {
+			continue;
+		}
+		while (const dirent *file = readdir(dir)) {
+			const std::string fileName = file->d_name;
+			if (fileName.compare(0, prefix.size(), prefix) != 0) {
+				continue;
+			}
+			const std::string rest = fileName.substr(prefix.size());
+			if (rest == number || (rest.size() > suffix.size() &&
+			                       rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0)) {
+				reports += ReadFile(folder + "/" + fileName);
+			}
+		}
+		closedir(dir);
+	}
+	// Reports on the error stream: every sanitizer opens its report with "ERROR: <name>Sanitizer"
+	// or ends it with "SUMMARY: <name>Sanitizer".
+	for (const char *mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "SUMMARY: AddressSanitizer",
+	                         "SUMMARY: UndefinedBehaviorSanitizer", "SUMMARY: LeakSanitizer"}) {
+		if (err.find(mark) != std::string::npos) {
+			reports += err;
+			break;
+		}
+	}
+	return reports;
 }
 
 RunResult RunProgram(const std::string &program, const std::map<std::string, std::string> &env,
@@ -197,6 +270,12 @@ RunResult RunProgram(const std::string &program, const std::map<std::string, std
 		result.status = WEXITSTATUS(status);
 	} else if (WIFSIGNALED(status)) {
 		result.status = 128 + WTERMSIG(status);
+	}
+	// A program that met a memory fault, undefined behaviour or a leak fails the test that ran
+	// it, whatever its exit status (a test may expect a failure status of its own).
+	const std::string reports = ChildSanitizerReports(envStrings, pid, result.err);
+	if (!reports.empty()) {
+		ADD_FAILURE() << program << " reported:\n" << reports;
 	}
 	return result;
 }
