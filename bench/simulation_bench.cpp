@@ -5,11 +5,14 @@
 // clock. Reported per unit count:
 //
 //   ms_mean, ms_worst      CPU time of a cycle, mean and the costliest one (worst_at: its cycle)
+//   ms_worst_later         the costliest cycle after the first second, in which every unit
+//                          plans its first path
 //   cycles_per_second      cycles the mean allows in one second of one core
 //   times_real_time        that against the game's 30 cycles a second
 //   mean_to_copy           the mean cycle against one copy of the map's fields, timed in the
 //                          same run (the memory floor of touching the map once)
 //   astar_mean, astar_worst  path searches per cycle
+//   expanded_mean          nodes the searches took from their open sets, per cycle
 //
 // Reproduce with `build/simulation_bench`; a single count with
 // `build/simulation_bench --benchmark_filter=/2048`.
@@ -63,15 +66,20 @@ void BM_MixedGame(benchmark::State &state)
 		const double copy = CopyMs();
 		double total = 0;
 		double worst = 0;
+		double worstLater = 0;
 		int worstAt = 0;
 		uint64_t worstSearches = 0;
 		const uint64_t searchesBefore = AStarStats.Searches;
+		const uint64_t expandedBefore = AStarStats.Expanded;
 		for (int c = 0; c < Cycles; ++c) {
 			const uint64_t before = AStarStats.Searches;
 			const double start = CpuMs();
 			mixed_game::Cycle();
 			const double ms = CpuMs() - start;
 			total += ms;
+			if (c >= 30) {
+				worstLater = std::max(worstLater, ms);
+			}
 			worstSearches = std::max(worstSearches, AStarStats.Searches - before);
 			if (ms > worst) {
 				worst = ms;
@@ -83,11 +91,13 @@ void BM_MixedGame(benchmark::State &state)
 		state.counters["ms_mean"] = mean;
 		state.counters["ms_worst"] = worst;
 		state.counters["worst_at"] = worstAt;
+		state.counters["ms_worst_later"] = worstLater;
 		state.counters["cycles_per_second"] = 1000.0 / mean;
 		state.counters["times_real_time"] = (1000.0 / 30.0) / mean;
 		state.counters["mean_to_copy"] = mean / copy;
 		state.counters["astar_mean"] = double(AStarStats.Searches - searchesBefore) / Cycles;
 		state.counters["astar_worst"] = double(worstSearches);
+		state.counters["expanded_mean"] = double(AStarStats.Expanded - expandedBefore) / Cycles;
 		mixed_game::Clean();
 		lua_close(Lua);
 		Lua = nullptr;

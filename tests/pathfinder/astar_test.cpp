@@ -189,6 +189,39 @@ TEST_F(AStarTest, UnexploredFieldsCostExtraAndHideTheirObstacles)
 	EXPECT_EQ(-1, UnitMoveCost(4, 3, unit));
 }
 
+TEST_F(AStarTest, APartnersExploredFieldsCountOnlyWhenVisionIsSharedBothWays)
+{
+	Terrain(TwoDoors);
+	CUnit &unit = Place("unit-walker", 2, 3);
+	for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
+		Map.Fields[i].Visible[0] = 0;
+		Map.Fields[i].Visible[1] = 1;  // player 1 has explored the whole map
+	}
+	struct Case
+	{
+		bool OwnerShares;   // player 0 shares its vision with player 1
+		bool PartnerShares; // and player 1 with player 0
+		int WallCost;
+		const char *Steps;
+	};
+	const Case cases[] = {
+		{false, false, 8 + GetAStarUnknownTerrainCost(), "E E E E"},
+		{true, false, 8 + GetAStarUnknownTerrainCost(), "E E E E"},
+		{false, true, 8 + GetAStarUnknownTerrainCost(), "E E E E"},
+		{true, true, -1, "NE NE SE SE"},
+	};
+	for (const Case &c : cases) {
+		Players[0].SharedVision = c.OwnerShares ? 1u << 1 : 0;
+		Players[1].SharedVision = c.PartnerShares ? 1u << 0 : 0;
+		EXPECT_EQ(c.WallCost, UnitMoveCost(4, 3, unit)) << c.OwnerShares << c.PartnerShares;
+		// The search reads the partners once and prices every field by them.
+		std::string steps;
+		EXPECT_EQ(4, Find(unit, 6, 3, 1, 1, 0, 0, &steps));
+		EXPECT_EQ(c.Steps, steps) << c.OwnerShares << c.PartnerShares;
+	}
+	Players[0].SharedVision = Players[1].SharedVision = 0;
+}
+
 TEST_F(AStarTest, MoveCostOfFieldsAndFootprints)
 {
 	Terrain(Drawn({"........", "...#....", "........"}));
