@@ -67,9 +67,11 @@ struct OpenItem {
 // it: a lower key is better (priority first, then the node's heuristic, then its
 // Manhattan distance to the goal point). Entries are placed by a binary search that puts
 // a new entry before the first equal one it meets, so where equal entries go (and with
-// it the order of expansion and the path found) depends on that exact search. The keys and the items are kept in two arrays (the search reads only
-// keys), each with free room on both of its ends so that an insertion or removal moves
-// the shorter side.
+// it the order of expansion and the path found) depends on that exact search. A new
+// entry's place is found outwards from where the last one went, and by the binary search
+// itself only where the key meets equal ones. The keys and the items are kept in
+// two arrays (the search reads only keys), each with free room on both of its ends so that
+// an insertion or removal moves the shorter side.
 class OpenSet
 {
 public:
@@ -103,22 +105,40 @@ public:
 			++AStarStats.OpenSetFull;
 			return false;
 		}
-		int lo = 0;
-		int hi = Size;
 		const uint64_t *keys = &Keys[Begin];
-		while (lo < hi) {
-			const int mid = (lo + hi) >> 1;
-			const uint64_t at = keys[mid];
-			if (at == key) {
-				lo = mid;
-				break;
+		int place;
+		if (AStarOpenSetOneSided) {
+			place = BinaryPlace(keys, Size, key);
+		} else {
+			// The first entry not worse than the key, searched outwards from where the last
+			// entry went (a node's neighbours have nearly the same keys): where the binary
+			// search ends too, unless it meets an equal key on its way.
+			int lo;
+			int hi;
+			const int hint = std::min(LastPlace, Size);
+			if (hint < Size && keys[hint] > key) {
+				lo = hint + 1;
+				hi = lo;
+				for (int step = 1; hi < Size && keys[hi] > key; step *= 2) {
+					lo = hi + 1;
+					hi = std::min(lo + step, Size);
+				}
+			} else {
+				hi = hint;
+				lo = hi;
+				for (int step = 1; lo > 0 && keys[lo - 1] <= key; step *= 2) {
+					hi = lo - 1;
+					lo = std::max(hi - step, 0);
+				}
 			}
-			// Worse entries go towards the front.
-			const bool worse = key > at;
-			hi = worse ? mid : hi;
-			lo = worse ? lo : (lo == mid ? mid + 1 : mid);
+			place = static_cast<int>(
+				std::partition_point(keys + lo, keys + hi, [key](uint64_t k) { return k > key; }) - keys);
+			if (place < Size && keys[place] == key) {
+				place = BinaryPlace(keys, Size, key);
+			}
 		}
-		InsertAt(lo, key, OpenItem{node, static_cast<int16_t>(x), static_cast<int16_t>(y)});
+		LastPlace = place;
+		InsertAt(place, key, OpenItem{node, static_cast<int16_t>(x), static_cast<int16_t>(y)});
 		Peak = std::max(Peak, Size);
 		return true;
 	}
@@ -152,6 +172,26 @@ public:
 	int Peak = 0;
 
 private:
+	// The place of a new entry by the binary search over the size keys: an equal entry at
+	// mid takes it at mid, a worse one sends it before mid, a better one after.
+	static int BinaryPlace(const uint64_t *keys, int size, uint64_t key)
+	{
+		int lo = 0;
+		int hi = size;
+		while (lo < hi) {
+			const int mid = (lo + hi) >> 1;
+			const uint64_t at = keys[mid];
+			if (at == key) {
+				return mid;
+			}
+			// Worse entries go towards the front.
+			const bool worse = key > at;
+			hi = worse ? mid : hi;
+			lo = worse ? lo : (lo == mid ? mid + 1 : mid);
+		}
+		return lo;
+	}
+
 	template <class T>
 	static void Shift(std::vector<T> &v, int to, int from, int count)
 	{
@@ -201,6 +241,7 @@ private:
 	int MaxSize = 0;
 	int Begin = 0;
 	int Size = 0;
+	int LastPlace = 0; // where the last entry went
 };
 
 struct AStarTables {

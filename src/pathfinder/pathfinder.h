@@ -93,9 +93,10 @@ struct AStarCounters {
 extern AStarCounters AStarStats;
 // The most entries the open set held since the tables were made.
 int AStarOpenSetPeak();
-// For measurements: when set, the open set moves the entries behind an insertion or
-// removal point always (a plain sorted array) instead of the shorter side. Both keep the
-// same order; change it only between searches.
+// For measurements and comparison: when set, the open set is a plain sorted array that
+// moves the entries behind an insertion or removal point always instead of the shorter
+// side, and places a new entry by the binary search itself instead of searching outwards
+// from the last one's place. Both keep the same order; change it only between searches.
 extern bool AStarOpenSetOneSided;
 
 #endif

@@ -404,6 +404,37 @@ TEST_F(AStarTest, WarmTablesAndBothOpenSetLayoutsGiveTheSamePaths)
 	}
 }
 
+// On open ground fields mirrored about the goal share their whole key, so nearly every
+// entry meets equal ones: the place each takes decides the path.
+TEST_F(AStarTest, OnOpenGroundWithManyEqualKeysBothOpenSetLayoutsGiveTheSamePaths)
+{
+	OpenTerrain(64, 64);
+	std::vector<CUnit *> units;
+	for (int i = 0; i < 12; ++i) {
+		units.push_back(&Place(i % 4 == 3 ? "unit-big" : "unit-walker", (i * 23) % 60, (i * 37) % 60));
+	}
+	struct Goal
+	{
+		int X, Y, W, H, MinRange, MaxRange;
+	};
+	const Goal goals[] = {
+		{32, 32, 1, 1, 0, 0}, {32, 32, 2, 2, 0, 3}, {10, 50, 1, 1, 2, 4},
+		{63, 0, 1, 1, 0, 1},  {0, 63, 3, 1, 0, 0},  {40, 20, 1, 1, 0, 12},
+	};
+	for (const Goal &g : goals) {
+		for (CUnit *unit : units) {
+			std::string searched;
+			std::string plain;
+			const int a = Find(*unit, g.X, g.Y, g.W, g.H, g.MinRange, g.MaxRange, &searched);
+			AStarOpenSetOneSided = true;
+			const int b = Find(*unit, g.X, g.Y, g.W, g.H, g.MinRange, g.MaxRange, &plain);
+			AStarOpenSetOneSided = false;
+			ASSERT_EQ(b, a) << g.X << "," << g.Y << " from " << unit->X << "," << unit->Y;
+			ASSERT_EQ(plain, searched) << g.X << "," << g.Y << " from " << unit->X << "," << unit->Y;
+		}
+	}
+}
+
 TEST_F(AStarTest, TheSearchMatrixFramesTheMap)
 {
 	OpenTerrain(5, 3);
