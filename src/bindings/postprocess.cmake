@@ -75,6 +75,26 @@ foreach(entry
     code "${code}")
 endforeach()
 
+# Functions convert their object arguments without a test: an object of another class would be
+# used as one of the declared class (CGraphic:Free(Players[0]) deleting a player slot). Each
+# object argument, and the object a member function is called on, keeps its class test (a
+# const object passes as well, as it always has); an argument taken by value must also be
+# given, since it is copied from. Fields are reached only through their own class and keep
+# the null-object test alone.
+set(class_test "(!tolua_isusertype(tolua_S,\\3,\"\\2\",0,&tolua_arg_err) && !tolua_isusertype(tolua_S,\\3,\"const \\2\",0,&tolua_arg_err))")
+string(REGEX REPLACE
+  "\n(  [^\n=*]+\\* [A-Za-z_0-9]+ = \\(\\(([^\n=*]+)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\);)"
+  "\n\\1\n  {\n   tolua_Error tolua_arg_err;\n   if ${class_test}\n    tolua_error(tolua_S,\"#finvalid type of argument.\",&tolua_arg_err);\n  }"
+  code "${code}")
+string(REGEX REPLACE
+  "\n(  [^\n=*]+ [A-Za-z_0-9]+ = \\*\\(\\(([^\n=*]+)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\);)"
+  "\n  {\n   tolua_Error tolua_arg_err;\n   if (tolua_isvaluenil(tolua_S,\\3,&tolua_arg_err) || ${class_test})\n    tolua_error(tolua_S,\"#finvalid type of argument.\",&tolua_arg_err);\n  }\n\\1"
+  code "${code}")
+string(REGEX REPLACE
+  "\n#endif\n {\n(  [^\n=*]+\\* self = \\(([^\n=*]+)\\*\\)  tolua_tousertype\\(tolua_S,(1),0\\);)"
+  "\n#endif\n {\n\\1\n  {\n   tolua_Error tolua_arg_err;\n   if ${class_test}\n    tolua_error(tolua_S,\"#finvalid type of argument.\",&tolua_arg_err);\n  }"
+  code "${code}")
+
 # The generator casts text fields and variables to a C string before pushing them, which does
 # not compile for std::string; the push macro takes the string object itself.
 string(REPLACE "tolua_pushcppstring(tolua_S,(const char*)" "tolua_pushcppstring(tolua_S," code "${code}")

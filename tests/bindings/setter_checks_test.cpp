@@ -38,7 +38,8 @@ TEST_F(SetterChecksTest, ObjectElementsTakeOnlyAnObjectOfTheirClass)
 		{"Players[0].Units[0] = Map.Info", "invalid type in variable assignment"},
 	};
 	for (const Refused &c : cases) {
-		EXPECT_NE(std::string::npos, Fail(c.code).find(c.message)) << c.code << ": " << Fail(c.code);
+		const std::string message = Fail(c.code);
+		EXPECT_NE(std::string::npos, message.find(c.message)) << c.code << ": " << message;
 	}
 	// An object of the element's class is still copied in.
 	GameSettings.Presets[0].Team = 3;
@@ -66,7 +67,8 @@ TEST_F(SetterChecksTest, PointerFieldsTakeOnlyTheirClassAndNilWhereTheEngineFoll
 		{"Players[0].Units[0].Player = nil", "invalid type in variable assignment"},
 	};
 	for (const Refused &c : cases) {
-		EXPECT_NE(std::string::npos, Fail(c.code).find(c.message)) << c.code << ": " << Fail(c.code);
+		const std::string message = Fail(c.code);
+		EXPECT_NE(std::string::npos, message.find(c.message)) << c.code << ": " << message;
 	}
 	EXPECT_EQ(&Players[0], ThisPlayer);
 	EXPECT_EQ(nullptr, UI.MessageFont);
@@ -96,7 +98,8 @@ TEST_F(SetterChecksTest, TheEngineBookkeepingCannotBeChanged)
 		{"Players[0].Units[0].Type = Players[1].Units[0].Type", "value of 'Type' cannot be changed"},
 	};
 	for (const Refused &c : cases) {
-		EXPECT_NE(std::string::npos, Fail(c.code).find(c.message)) << c.code << ": " << Fail(c.code);
+		const std::string message = Fail(c.code);
+		EXPECT_NE(std::string::npos, message.find(c.message)) << c.code << ": " << message;
 	}
 	EXPECT_EQ(0, Players[0].Index);
 	EXPECT_EQ(2, Players[0].TotalNumUnits);
@@ -209,6 +212,33 @@ TEST_F(SetterChecksTest, AGraphicGivenToTwoOwnersIsFreedOnceByEach)
 	CleanUserInterface();
 	CleanIcons();
 	EXPECT_EQ(0u, GraphicCache.count("twice-sheet.png"));
+}
+
+TEST_F(SetterChecksTest, FunctionsTakeOnlyObjectsOfTheirArgumentsClasses)
+{
+	CUnitType &type = MakeType({});
+	Place(type, 1, 3, 3);
+	const Refused cases[] = {
+		// An object of another class as an argument, as the object called on, or given by
+		// value (copied from).
+		{"CGraphic:Free(Players[0])", "invalid type of argument"},
+		{"Players[0]:IsEnemy(Map.Info)", "invalid type of argument"},
+		{"Players[0]:IsAllied(UI, 5)", "invalid type of argument"},
+		{"CGraphic.Load(Players[0])", "invalid type of argument"},
+		{"Map.PatchManager:moveToTop(Players[1].Units[0])", "invalid type of argument"},
+		{"UI.Fillers:push_back(CFiller()) UI.Fillers[0] = Players[0]", "invalid type"},
+		{"UI.Fillers[0] = nil", "invalid type"},
+	};
+	for (const Refused &c : cases) {
+		const std::string message = Fail(c.code);
+		EXPECT_NE(std::string::npos, message.find(c.message)) << c.code << ": " << message;
+	}
+	EXPECT_EQ(1u, UI.Fillers.size());
+	UI.Fillers.clear();
+	// The right classes, derived ones and nil where a pointer is taken still pass.
+	EXPECT_EQ("false true", Eval("return tostring(Players[0]:IsEnemy(Players[2])) .. ' ' .. "
+	                             "tostring(Players[1]:IsTeamed(Players[1].Units[0]))"));
+	EXPECT_EQ("", Eval("CGraphic:Free(nil) Map.PatchManager:moveToTop(nil)"));
 }
 
 } // namespace
