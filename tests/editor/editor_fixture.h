@@ -71,6 +71,7 @@ protected:
 		ResetPointer();
 		CleanIcons();
 		CleanCursors();
+		CleanUserInterface();
 		UI = CUserInterface();
 		CleanFonts();
 		CacheWorldTest::TearDown();

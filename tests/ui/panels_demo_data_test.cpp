@@ -20,6 +20,7 @@ protected:
 	void TearDown() override
 	{
 		CleanIcons();
+		CleanUserInterface();
 		UI = CUserInterface();
 		CleanFonts();
 		LuaTest::TearDown();
