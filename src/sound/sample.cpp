@@ -17,6 +17,9 @@ CSampleWav::~CSampleWav() = default;
 int CSampleWav::Read(void *buffer, int len)
 {
 	const int n = std::max(0, std::min(len, Len));
+	if (n == 0) {
+		return 0; // also for a sound of no bytes, which has no buffer
+	}
 	memcpy(buffer, Buffer + Pos, size_t(n));
 	Pos += n;
 	Len -= n;
@@ -127,6 +130,9 @@ int CSampleWavStream::Read(void *buffer, int len)
 	}
 
 	const int n = std::max(0, std::min(len, Len));
+	if (n == 0) {
+		return 0; // also for a sound of no bytes, which has no buffer
+	}
 	memcpy(buffer, Buffer + Pos, size_t(n));
 	Pos += n;
 	Len -= n;

@@ -137,7 +137,34 @@ bool HasRgbaByteOrder(const SDL_PixelFormat *f)
 // images, and absurdly tall ones, count as unreadable.
 constexpr long MaxImageEdge = 16383;
 
-bool ImageTooLarge(const char *path)
+// Whether every chunk of a PNG file ends within the file. libpng reads a chunk by its stated
+// length and SDL_image hands it nothing past the end without saying so: a chunk claiming
+// gigabytes would be read, and its check sum computed, for minutes.
+bool PngChunksFit(FILE *fp)
+{
+	if (fseek(fp, 0, SEEK_END) != 0) {
+		return false;
+	}
+	const long size = ftell(fp);
+	long at = 8; // after the signature
+	while (at + 8 <= size) {
+		unsigned char c[8];
+		if (fseek(fp, at, SEEK_SET) != 0 || fread(c, 1, 8, fp) != 8) {
+			return false;
+		}
+		const unsigned long length = static_cast<unsigned long>(c[0]) << 24 | c[1] << 16 | c[2] << 8 | c[3];
+		if (length > static_cast<unsigned long>(size - at - 8) || size - at - 8 - static_cast<long>(length) < 4) {
+			return false; // the data or the check sum runs past the end
+		}
+		if (memcmp(c + 4, "IEND", 4) == 0) {
+			return true;
+		}
+		at += 12 + static_cast<long>(length);
+	}
+	return false; // no end chunk: a truncated file
+}
+
+bool ImageRefused(const char *path)
 {
 	FILE *fp = fopen(path, "rb");
 	if (!fp) {
@@ -145,21 +172,46 @@ bool ImageTooLarge(const char *path)
 	}
 	unsigned char h[26] = {};
 	const size_t n = fread(h, 1, sizeof(h), fp);
-	fclose(fp);
 	long w = 0, ht = 0;
+	bool refused = false;
 	static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 	if (n >= 24 && memcmp(h, pngSignature, 8) == 0) {
 		w = static_cast<long>(static_cast<unsigned long>(h[16]) << 24 | h[17] << 16 | h[18] << 8 | h[19]);
 		ht = static_cast<long>(static_cast<unsigned long>(h[20]) << 24 | h[21] << 16 | h[22] << 8 | h[23]);
+		refused = !PngChunksFit(fp);
 	} else if (n >= 26 && h[0] == 'B' && h[1] == 'M') {
 		const int32_t bw = static_cast<int32_t>(h[18] | h[19] << 8 | h[20] << 16 | static_cast<uint32_t>(h[21]) << 24);
 		const int32_t bh = static_cast<int32_t>(h[22] | h[23] << 8 | h[24] << 16 | static_cast<uint32_t>(h[25]) << 24);
 		w = bw < 0 ? -static_cast<long>(bw) : bw;
 		ht = bh < 0 ? -static_cast<long>(bh) : bh;
-	} else {
-		return false;
 	}
-	return w > MaxImageEdge || ht > MaxImageEdge || w < 0 || ht < 0;
+	fclose(fp);
+	return refused || w > MaxImageEdge || ht > MaxImageEdge || w < 0 || ht < 0;
+}
+
+// Whether the engine can work with a surface SDL_image made: at least one pixel, of 8 bits
+// with a palette or of 15 to 32 bits in as many bytes as they need, rows as long as the
+// pixels. Some broken bitmaps give a surface of 0 bits per pixel without pixels, or of 1 bit
+// per pixel in a byte without a palette, which no blit can read.
+bool UsableSurface(const SDL_Surface *s)
+{
+	const SDL_PixelFormat *f = s->format;
+	bool depth = false;
+	switch (f->BytesPerPixel) {
+	case 1:
+		depth = f->BitsPerPixel == 8 && f->palette && f->palette->colors;
+		break;
+	case 2:
+		depth = f->BitsPerPixel == 15 || f->BitsPerPixel == 16;
+		break;
+	case 3:
+		depth = f->BitsPerPixel == 24;
+		break;
+	case 4:
+		depth = f->BitsPerPixel == 24 || f->BitsPerPixel == 32;
+		break;
+	}
+	return depth && s->w > 0 && s->h > 0 && s->pixels && s->pitch >= s->w * f->BytesPerPixel;
 }
 
 inline int NextPowerOfTwo(int n)
@@ -321,11 +373,15 @@ void CGraphic::Load()
 		CantLoad(File);
 	}
 	// SDL_image reports a missing, truncated or corrupt file as a null surface.
-	if (ImageTooLarge(buf)) {
+	if (ImageRefused(buf)) {
 		CantLoad(File);
 	}
 	Surface = IMG_Load(buf);
 	if (!Surface) {
+		CantLoad(File);
+	}
+	if (!UsableSurface(Surface)) {
+		FreeSurface(Surface);
 		CantLoad(File);
 	}
 	GraphicWidth = Surface->w;

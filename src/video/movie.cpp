@@ -278,6 +278,9 @@ int PlayMovie(const std::string &name)
 	const unsigned start = GetTicks();
 	bool needPacket = true;
 	ogg_int64_t granule = 0;
+	// Whether the decoder has made a picture yet: until then it has none to give out (a
+	// stream that opens with empty or broken packets would hand out pointers to nothing).
+	bool decoded = false;
 
 	while (!MovieStop) {
 		if (needPacket) {
@@ -293,7 +296,9 @@ int PlayMovie(const std::string &name)
 			if (ended) {
 				break;
 			}
-			th_decode_packetin(data.TheoraDecoder, &packet, &granule);
+			if (th_decode_packetin(data.TheoraDecoder, &packet, &granule) == 0) {
+				decoded = true;
+			}
 		}
 		const double due = th_granule_time(data.TheoraDecoder, granule);
 		const long late = long(GetTicks() - start) - long(due * 1000);
@@ -308,7 +313,7 @@ int PlayMovie(const std::string &name)
 			continue;
 		}
 		th_ycbcr_buffer frame;
-		if (th_decode_ycbcr_out(data.TheoraDecoder, frame) == 0) {
+		if (decoded && th_decode_ycbcr_out(data.TheoraDecoder, frame) == 0) {
 			screen->Show(frame, picX, picY);
 		}
 		needPacket = true;

@@ -185,6 +185,9 @@ TEST_F(SampleTest, AWavThatDeclaresMoreThanItHoldsGivesWhatItHolds)
 		} else {
 			ASSERT_TRUE(s);
 			EXPECT_EQ(std::string("abcdef").substr(0, cut > 44 ? cut - 44 : 0), InMemory(*s));
+			// Reading gives the same, also a sound of no bytes at all (which has no buffer).
+			const std::string held = InMemory(*s);
+			EXPECT_EQ(held, ReadAll(*s));
 		}
 	}
 }

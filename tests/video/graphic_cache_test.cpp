@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,53 @@ TEST_F(GraphicDeathTest, BadImagesEndTheProgramWithAClearMessage)
 	WriteFile(dir / "huge.bmp", bmp);
 	EXPECT_EXIT(CGraphic::ForceNew(dir / "huge.bmp")->Load(), ::testing::ExitedWithCode(255),
 	            "Can't load the graphic `.*huge.bmp'");
+}
+
+// Bytes of a file given in hexadecimal digits.
+std::string FromHex(const std::string &hex)
+{
+	std::string bytes;
+	for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+		bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+	}
+	return bytes;
+}
+
+TEST_F(GraphicDeathTest, ImagesTheDecoderWouldHangOnOrMisreadAreRefused)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// A chunk after the header that claims two gigabytes of a file of a few dozen bytes:
+	// libpng reads and check-sums all of them, from nothing, for minutes.
+	const std::string whole = testing_support::ReadFile(WriteIndexed(dir, "sheet.png", 16, 16));
+	WriteFile(dir / "long-chunk.png", whole.substr(0, 33) + std::string("\x7f\xff\xff\xf0tRNSabcd", 12));
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_EXIT(CGraphic::ForceNew(dir / "long-chunk.png")->Load(), ::testing::ExitedWithCode(255),
+	            "Can't load the graphic `.*long-chunk.png'");
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+	// A file that ends before its end chunk is refused as well.
+	WriteFile(dir / "no-end.png", whole.substr(0, whole.size() - 12));
+	EXPECT_EXIT(CGraphic::ForceNew(dir / "no-end.png")->Load(), ::testing::ExitedWithCode(255),
+	            "Can't load the graphic `.*no-end.png'");
+
+	// Broken bitmaps of which SDL_image makes a surface of 0 bits per pixel without pixels,
+	// and one of 1 bit per pixel in a byte without a palette: no blit can read them.
+	const char *bitmaps[] = {
+		"424d6600000000000000360000002800000005000000fdffffff011800000000000030000000130b0000130b0000"
+		"000000000000000000005a1e005a3c005a5a005a78005a00001e5a1e1e5a3c1e5a5a1e1e5a78005a003c5a1e3c5a"
+		"3c3c5a5a3c5a783c5a00",
+		"424d66007a007ee1ff0100000000000000000100000005000000e1ff010800002d005a1e5a2c3c5a5a00",
+	};
+	for (const char *hex : bitmaps) {
+		WriteFile(dir / "broken.bmp", FromHex(hex));
+		EXPECT_EXIT(
+			{
+				CGraphic *g = CGraphic::ForceNew(dir / "broken.bmp");
+				g->Load();
+				g->DrawClip(0, 0);
+				exit(0);
+			},
+			::testing::ExitedWithCode(255), "Can't load the graphic `.*broken.bmp'");
+	}
 }
 
 TEST_F(GraphicTest, ResizeScalesFromTheFileImage)
