@@ -24,6 +24,8 @@ packages=(
   xvfb xauth x11-utils mesa-utils
   # input events into the real window of the end-to-end tests
   xdotool
+  # the fuzz build: clang with libFuzzer and the sanitizers' run-time libraries
+  clang libclang-rt-dev
 )
 
 SUDO=""
