@@ -60,8 +60,13 @@ void InitEngine()
 	}
 	userFolder = std::string(folder) + "/";
 	atexit(RemoveUserFolder);
-	for (const char *sub : {"logs", "save", "patches"}) {
+	for (const char *sub : {"logs", "save", "patches", "maps"}) {
 		mkdir((userFolder + sub).c_str(), 0755);
+	}
+	// The working folder is the user folder: a file name tried "by itself" stays in it.
+	if (chdir(folder) != 0) {
+		perror(folder);
+		abort();
 	}
 	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
 	UserDirectory = userFolder;
@@ -96,9 +101,11 @@ void LoadDemoDefinitions()
 	}
 }
 
-bool StartGame(const std::string &map)
+bool StartGame(const std::string &map, bool cleanPlayers)
 {
-	CleanPlayers();
+	if (cleanPlayers) {
+		CleanPlayers();
+	}
 	try {
 		CreateGame(map, &Map);
 	} catch (const FatalExit &) {
@@ -120,6 +127,13 @@ bool RunLoopPass()
 	}
 	RunGameCycle();
 	return true;
+}
+
+void RunGame(int passes)
+{
+	for (int i = 0; i < passes && GameRunning; ++i) {
+		RunLoopPass();
+	}
 }
 
 void EndGame()

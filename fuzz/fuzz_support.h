@@ -13,7 +13,8 @@
 namespace fuzz {
 
 // Once per process: SDL's dummy drivers, the data folder, a fresh user folder with "logs/",
-// "save/" and "patches/" (removed at exit), the interpreter and a 640 x 480 software screen.
+// "save/", "patches/" and "maps/" (removed at exit) that is also the working folder, the
+// interpreter and a 640 x 480 software screen.
 void InitEngine();
 
 // The demo's definitions as its start script makes them (unit types, missiles, spells, the
@@ -21,9 +22,12 @@ void InitEngine();
 // silent. Call after InitEngine.
 void LoadDemoDefinitions();
 
-// A new game on the map as StartMap begins one (the players cleaned, the map created), the
-// game then running; false when the engine refused to create it.
-bool StartGame(const std::string &map);
+// A new game on the map as StartMap begins one (the players cleaned unless a replay or a
+// loaded game set them up, the map created), the game then running; false when the engine
+// refused to create it. An empty map name goes on with the loaded game.
+bool StartGame(const std::string &map, bool cleanPlayers = true);
+// Runs the game loop's passes until the game ends or the count is reached.
+void RunGame(int passes);
 // One pass of the game loop without drawing: a game cycle when the network is in step, or
 // the network's recovery when it waits for a peer. True when a cycle ran.
 bool RunLoopPass();

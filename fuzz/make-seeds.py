@@ -229,12 +229,38 @@ def games():
     put("game_packet", "waiting.bin", game_record(0, 20, packet(15, [sync])) + game_record(0, 9, b"short"))
 
 
+# --- maps and patch types ---------------------------------------------------------------
+
+def maps():
+    for name in ("ash-crossing", "cinder-duel", "ember-basin"):
+        presentation = demo("maps/%s.smp" % name)
+        put("map", name + ".bin", struct.pack(">H", len(presentation)) + presentation + demo("maps/%s.sms" % name))
+    # A map of its own: the sides at their limits, one unit, a patch past the edge.
+    presentation = b'DefinePlayerTypes("person", "computer")\nPresentMap("Edge", 2, 1, 256, 77)\n'
+    setup = (b'Players[0]:SetStartView(0, 0)\nPlayers[1]:SetStartView(0, 255)\n'
+             b'patch("vent-site", 0, 255)\nCreateUnit("unit-cinderhand", 1, {0, 250})\n')
+    put("map", "edge.bin", struct.pack(">H", len(presentation)) + presentation + setup)
+
+
+def patch_types():
+    put("patch", "user-crossing.lua", (
+        'patchType("user-crossing", "graphics/patches/ash-flats.png", 4, 4, {\n'
+        ' 0x0000, 0x0002, 0x0002, 0x0000,\n 0x0002, 0x0082, 0x0082, 0x0002,\n'
+        ' 0x0002, 0x0082, 0x0082, 0x0002,\n 0x0000, 0x0002, 0x0002, 0x0000,\n})\n').encode())
+    put("patch", "user-two.lua", (
+        'patchType("user-ridge", "graphics/patches/basalt-ridge.png", 4, 2, {\n'
+        ' 0xffff, 0x0001, 0x0004, 0x0100,\n 0x0200, 0x0400, 0x8000, 0x0010,\n})\n'
+        'patchType("user-vent", "graphics/patches/vent-site.png", 2, 2, { 0x1, 0x2, 0x3, 0x4 })\n').encode())
+
+
 def main():
     encoder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "tarvenoth-encode")
     images()
     sounds()
     translations()
     network()
+    maps()
+    patch_types()
     games()
     encoded(encoder)
 

@@ -1,0 +1,5 @@
+patchType("user-ridge", "graphics/patches/basalt-ridge.png", 4, 2, {
+ 0xffff, 0x0001, 0x0004, 0x0100,
+ 0x0200, 0x0400, 0x8000, 0x0010,
+})
+patchType("user-vent", "graphics/patches/vent-site.png", 2, 2, { 0x1, 0x2, 0x3, 0x4 })
