@@ -1,5 +1,6 @@
 // Maps as StartMap starts one: the presentation script ("maps/fuzzed.smp") and the setup
-// script it leads to ("maps/fuzzed.sms") run in the global environment as the map loader runs
+// script it leads to ("maps/fuzzed.sms"), both in the data folder, run in the global
+// environment as the map loader runs
 // them, the game is created on the map and played for two seconds of game time (triggers,
 // computer players and all).
 //
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	}
 	const size_t length = std::min<size_t>(size_t(data[0]) << 8 | data[1], size - 2);
-	fuzz::WriteInput("maps/fuzzed.smp", data + 2, length);
-	fuzz::WriteInput("maps/fuzzed.sms", data + 2 + length, size - 2 - length);
+	fuzz::WriteDataInput("maps/fuzzed.smp", data + 2, length);
+	fuzz::WriteDataInput("maps/fuzzed.sms", data + 2 + length, size - 2 - length);
 	if (fuzz::StartGame("maps/fuzzed.smp")) {
 		try {
 			fuzz::RunGame(60);

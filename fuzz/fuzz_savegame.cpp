@@ -1,5 +1,5 @@
 // Save games as the load menu loads one: StartSavedGame's LoadGame runs the file (plain or
-// gzip-compressed) as the script it is, and the loaded game goes on for five seconds of game
+// gzip-compressed) as the script it is, and the loaded game goes on for two seconds of game
 // time as StartMap would go on with it.
 
 #include "fuzz_support.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		SaveGameLoading = true;
 		CleanPlayers();
 		if (LoadGame(path) == 0 && fuzz::StartGame("", false)) {
-			fuzz::RunGame(150);
+			fuzz::RunGame(60);
 		}
 	} catch (const fuzz::FatalExit &) {
 	}

@@ -20,13 +20,14 @@
 
 namespace {
 
+std::string runFolder; // the user folder and the data folder of this run
 std::string userFolder;
 bool fatalExit = false;
 
-void RemoveUserFolder()
+void RemoveRunFolder()
 {
 	std::error_code ignored;
-	std::filesystem::remove_all(userFolder, ignored);
+	std::filesystem::remove_all(runFolder, ignored);
 }
 
 } // namespace
@@ -58,17 +59,29 @@ void InitEngine()
 		perror("mkdtemp");
 		abort();
 	}
-	userFolder = std::string(folder) + "/";
-	atexit(RemoveUserFolder);
-	for (const char *sub : {"logs", "save", "patches", "maps"}) {
+	runFolder = folder;
+	atexit(RemoveRunFolder);
+	userFolder = runFolder + "/user/";
+	mkdir(userFolder.c_str(), 0755);
+	for (const char *sub : {"logs", "save", "patches"}) {
 		mkdir((userFolder + sub).c_str(), 0755);
 	}
-	// The working folder is the user folder: a file name tried "by itself" stays in it.
-	if (chdir(folder) != 0) {
-		perror(folder);
-		abort();
+	// The data folder: the demo's, with the fuzz targets' own maps beside the demo's maps.
+	namespace fs = std::filesystem;
+	const fs::path demo = fs::path(TARVENOTH_SOURCE_DIR) / "Data";
+	const fs::path data = fs::path(folder) / "data";
+	fs::create_directories(data / "maps");
+	for (const fs::directory_entry &entry : fs::directory_iterator(demo)) {
+		if (entry.path().filename() != "maps") {
+			fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+		}
 	}
-	DataPath = std::string(TARVENOTH_SOURCE_DIR) + "/Data";
+	for (const fs::path &maps : {demo / "maps", fs::path(TARVENOTH_SOURCE_DIR) / "fuzz" / "maps"}) {
+		for (const fs::directory_entry &entry : fs::directory_iterator(maps)) {
+			fs::create_symlink(entry.path(), data / "maps" / entry.path().filename());
+		}
+	}
+	DataPath = data.string();
 	UserDirectory = userFolder;
 	CurrentLuaFile.clear();
 	InitCcl();
@@ -147,6 +160,11 @@ void EndGame()
 	GodMode = false;
 	CleanGame();
 	InitSettings();
+}
+
+std::string WriteDataInput(const std::string &name, const uint8_t *data, size_t size)
+{
+	return WriteInput("../data/" + name, data, size);
 }
 
 std::string WriteInput(const std::string &name, const uint8_t *data, size_t size)

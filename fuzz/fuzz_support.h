@@ -12,9 +12,10 @@
 
 namespace fuzz {
 
-// Once per process: SDL's dummy drivers, the data folder, a fresh user folder with "logs/",
-// "save/", "patches/" and "maps/" (removed at exit) that is also the working folder, the
-// interpreter and a 640 x 480 software screen.
+// Once per process: SDL's dummy drivers, a data folder that is the demo's with the targets'
+// own maps (fuzz/maps/) and "maps/fuzzed.*" beside the demo's maps, a fresh user folder with
+// "logs/", "save/" and "patches/" (both removed at exit), the interpreter and a 640 x 480
+// software screen.
 void InitEngine();
 
 // The demo's definitions as its start script makes them (unit types, missiles, spells, the
@@ -36,6 +37,9 @@ void EndGame();
 
 // Writes the input to the file of that name in the user folder; the file's path.
 std::string WriteInput(const std::string &name, const uint8_t *data, size_t size);
+
+// Writes the input to the file of that name in the data folder; the file's path.
+std::string WriteDataInput(const std::string &name, const uint8_t *data, size_t size);
 
 // The user folder, ending with "/".
 const std::string &UserFolder();

@@ -108,23 +108,8 @@ int main(int argc, char **argv)
 	fuzz::EndGame();
 
 	// A save game of a small map of its own, which the fuzzer can mutate much faster.
+	// fuzz/maps/tiny.smp, in the data folder of the fuzz targets.
 	const std::string tiny = "maps/tiny.smp";
-	{
-		FILE *f = fopen((UserDirectory + "maps/tiny.smp").c_str(), "w");
-		fputs("DefinePlayerTypes(\"person\", \"computer\")\nPresentMap(\"Tiny\", 2, 12, 12, 12)\n", f);
-		fclose(f);
-		f = fopen((UserDirectory + "maps/tiny.sms").c_str(), "w");
-		fputs("Players[0]:SetStartView(2, 2)\nPlayers[0].EnergyStored = 500\nPlayers[1]:SetStartView(9, 9)\n"
-		      "Players[1].AiName = \"ai-opponent\"\n", f);
-		for (int y = 0; y < 12; y += 4) {
-			for (int x = 0; x < 12; x += 4) {
-				fprintf(f, "patch(\"ash-flats\", %d, %d)\n", x, y);
-			}
-		}
-		fputs("CreateUnit(\"unit-kiln-hall\", 0, {1, 1})\nCreateUnit(\"unit-cinderhand\", 0, {5, 2})\n"
-		      "CreateUnit(\"unit-ashguard\", 1, {9, 9})\nCreateUnit(\"unit-cinderhand\", 1, {8, 10})\n", f);
-		fclose(f);
-	}
 	if (!fuzz::StartGame(tiny)) {
 		return 1;
 	}
