@@ -24,9 +24,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen
 # Leaks are looked for after every input that allocated more than it freed. The definitions
 # and the interpreter live until the process ends, which the engine leaves to the operating
 # system, so there is no check at exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-leak_check_at_exit=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# The reports go to the error stream, which the run keeps in its log: options of the caller's
+# (a sanitized test run's, which write reports into files) are not taken over.
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="leak_check_at_exit=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 scratch="$(mktemp -d)"
