@@ -95,6 +95,13 @@ string(REGEX REPLACE
   "\n#endif\n {\n\\1\n  {\n   tolua_Error tolua_arg_err;\n   if ${class_test}\n    tolua_error(tolua_S,\"#finvalid type of argument.\",&tolua_arg_err);\n  }"
   code "${code}")
 
+# An array is reached through a view that holds its object's address; once the object is
+# gone the view holds none, and using it is refused like a use of the object.
+string(REGEX REPLACE
+  "\n( self = \\([^\n]*\\)  lua_touserdata\\(tolua_S,-1\\);)\n"
+  "\n\\1\n if (!self) tolua_error(tolua_S,\"invalid 'self' in accessing array\",NULL);\n"
+  code "${code}")
+
 # The generator casts text fields and variables to a C string before pushing them, which does
 # not compile for std::string; the push macro takes the string object itself.
 string(REPLACE "tolua_pushcppstring(tolua_S,(const char*)" "tolua_pushcppstring(tolua_S," code "${code}")

@@ -66,6 +66,33 @@ void PushHandleTables(lua_State *l)
 	lua_setfield(l, LUA_REGISTRYINDEX, HandleTablesKey);
 }
 
+// The views of the object's member arrays (tables whose ".self" is the object's address) are
+// kept among the userdata's Lua fields and may be held by scripts: they stop reaching the
+// object. The userdata is on top; nothing here creates a value.
+void ForgetArrayViews(lua_State *l, int selfKey, void *address)
+{
+	lua_getfenv(l, -1);
+	const int peer = lua_gettop(l);
+	if (lua_istable(l, peer) && !lua_rawequal(l, peer, LUA_REGISTRYINDEX)) {
+		lua_pushnil(l);
+		while (lua_next(l, peer)) {
+			if (lua_istable(l, -1)) {
+				lua_pushvalue(l, selfKey);
+				lua_rawget(l, -2);
+				const bool view = lua_islightuserdata(l, -1) && lua_touserdata(l, -1) == address;
+				lua_pop(l, 1);
+				if (view) {
+					lua_pushvalue(l, selfKey);
+					lua_pushnil(l);
+					lua_rawset(l, -3);
+				}
+			}
+			lua_pop(l, 1);
+		}
+	}
+	lua_settop(l, peer - 1);
+}
+
 } // namespace
 
 void ForgetScriptHandles(const void *object)
@@ -76,6 +103,8 @@ void ForgetScriptHandles(const void *object)
 	}
 	void *address = const_cast<void *>(object);
 	const int top = lua_gettop(l);
+	lua_pushliteral(l, ".self");
+	const int selfKey = lua_gettop(l);
 	PushHandleTables(l);
 	const int tables = lua_gettop(l);
 	const int count = static_cast<int>(lua_objlen(l, tables));
@@ -85,6 +114,7 @@ void ForgetScriptHandles(const void *object)
 		lua_rawget(l, -2);
 		if (lua_type(l, -1) == LUA_TUSERDATA) {
 			*static_cast<void **>(lua_touserdata(l, -1)) = nullptr;
+			ForgetArrayViews(l, selfKey, address);
 			// No Lua-side fields any more (they also cache the views of member arrays).
 			lua_pushvalue(l, LUA_REGISTRYINDEX);
 			lua_setfenv(l, -2);

@@ -13,6 +13,7 @@
 #include "ui/icons.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
+#include "video/font.h"
 #include "video/graphic.h"
 
 namespace {
@@ -41,6 +42,10 @@ TEST_F(ScriptHandlesTest, UsingAnObjectTheEngineDeletedIsALuaError)
 		 "invalid 'self' in accessing variable 'G'"},
 		{"a patch of a cleaned map", "P = Map.PatchManager:add('handles-grass', 1, 1)",
 		 [] { Map.PatchManager.clear(); }, "P:setPos(3, 3)", "invalid 'self' in function 'setPos'"},
+		{"the view of a cleaned font colour's array", "C = CFontColor:New('handles-colour') V = C.Colors",
+		 [] { CleanFonts(); }, "return V[0].R", "invalid 'self' in accessing array"},
+		{"the cleaned font colour itself", "C = CFontColor:New('handles-colour') V = C.Colors",
+		 [] { CleanFonts(); }, "return C.Colors[0].R", "invalid 'self' in accessing array"},
 		{"a cleaned unit type", "T = Players[0].Units[0].Type", [this] { Types.clear(); }, "return T.Name",
 		 "invalid 'self' in accessing variable 'Name'"},
 		{"a unit of a cleaned map", "U = Players[0].Units[0]", [] { CleanUnits(); }, "U.X = 7",
