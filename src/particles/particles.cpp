@@ -243,9 +243,11 @@ CParticleManager &CParticleManager::operator=(const CParticleManager &other)
 	clear();
 	for (CParticle *p : other.particles) {
 		particles.push_back(p->clone());
+		particles.back()->Managed = true;
 	}
 	for (CParticle *p : other.queued) {
 		queued.push_back(p->clone());
+		queued.back()->Managed = true;
 	}
 	vp = other.vp;
 	lastTicks = other.lastTicks;
@@ -276,14 +278,15 @@ void CParticleManager::clear()
 	queued.clear();
 }
 
-void CParticleManager::add(CParticle *particle)
+bool CParticleManager::add(CParticle *particle)
 {
-	// The same particle twice would be deleted twice.
-	if (!particle || std::find(queued.begin(), queued.end(), particle) != queued.end() ||
-	    std::find(particles.begin(), particles.end(), particle) != particles.end()) {
-		return;
+	// A particle in this or another manager's lists would be deleted twice.
+	if (!particle || particle->Managed) {
+		return false;
 	}
+	particle->Managed = true;
 	queued.push_back(particle);
+	return true;
 }
 
 void CParticleManager::update()

@@ -63,6 +63,7 @@ public:
 
 	CPosition Position;
 	bool Destroyed = false;
+	bool Managed = false; // a particle manager holds it and deletes it
 };
 
 // A piece of debris: flies from its origin in a random direction and leaves a puff of
@@ -137,8 +138,9 @@ public:
 	// Advances every particle by the milliseconds since the last update; particles added
 	// since then join first, ones that finish are deleted.
 	void update();
-	// Queues the particle; it joins at the next update and the manager owns it.
-	void add(CParticle *particle);
+	// Queues the particle; it joins at the next update and the manager owns it. False (and
+	// nothing queued) for a particle that a manager holds already: it would be deleted twice.
+	bool add(CParticle *particle);
 	// Deletes every particle, queued ones too.
 	void clear();
 	// The screen position of a map pixel in the viewport being drawn.

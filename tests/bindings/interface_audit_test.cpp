@@ -7,8 +7,8 @@
 // constant, "C" for a class, "C.F" for a field or class constant, "C:M" for a method, a
 // class function or a constructor. The kind is one of function, variable, class, member,
 // method and constant. Options: readonly = true (no setter), array = true (an array),
-// engine = "name" (a class whose engine name differs from its Lua name), value = n (the
-// number of a constant).
+// engine = "name" (a class whose engine name differs from its Lua name), base = "name" (a
+// class's base class), value = n (the number of a constant).
 //
 // One walk loads every file in name order, tests that each item exists as its kind says
 // and runs its check (when the item has an effect a script can see) in an interpreter of
@@ -27,6 +27,7 @@
 #include "game/player.h"
 #include "map/map.h"
 #include "particles/particles.h"
+#include "../video/graphic_test_screen.h"
 #include "support/lua_test.h"
 #include "support/test_support.h"
 #include "tarvenoth/script.h"
@@ -93,7 +94,7 @@ end
 -- error of f is raised again afterwards); audit.map(w, h) makes a fresh map of w x h fields;
 -- audit.world() makes a small map with players and the unit types "unit-audit-walker" and
 -- "unit-audit-hall" (see the test program); audit.write(path, text) writes a file of the
--- data folder; audit.collect() runs a full
+-- data folder, audit.png(path, w, h) a picture there; audit.collect() runs a full
 -- garbage collection. They are set by the test program.
 
 AuditHelpers = audit
@@ -167,6 +168,9 @@ function AuditKind(row)
 		end
 		if registry[row.engine or name] ~= class then
 			return "is not registered under the engine name " .. (row.engine or name)
+		end
+		if row.base and getmetatable(class) ~= rawget(_G, row.base) then
+			return "does not have the base class " .. row.base
 		end
 		return nil
 	elseif kind == "member" or kind == "method" then
@@ -286,7 +290,30 @@ int AuditWorld(lua_State *)
 // audit.write(path, text): a file of the test's data folder.
 int AuditWrite(lua_State *l)
 {
-	testing_support::WriteFile(DataPath + "/" + luaL_checkstring(l, 1), luaL_checkstring(l, 2));
+	size_t length = 0;
+	const char *text = luaL_checklstring(l, 2, &length);
+	testing_support::WriteFile(DataPath + "/" + luaL_checkstring(l, 1), std::string(text, length));
+	return 0;
+}
+
+// audit.png(path, w, h): an opaque RGBA picture of w x h pixels in the data folder, each
+// row a shade of grey of its own.
+int AuditPng(lua_State *l)
+{
+	const std::string path = DataPath + "/" + luaL_checkstring(l, 1);
+	const int w = static_cast<int>(luaL_checknumber(l, 2));
+	const int h = static_cast<int>(luaL_checknumber(l, 3));
+	std::vector<uint8_t> pixels;
+	for (int y = 0; y < h; ++y) {
+		for (int x = 0; x < w; ++x) {
+			const uint8_t grey = static_cast<uint8_t>(y * 16);
+			pixels.insert(pixels.end(), {grey, grey, grey, 255});
+		}
+	}
+	testing_support::WriteFile(path, "");
+	if (!graphic_test::WritePng(path, w, h, pixels)) {
+		luaL_error(l, "cannot write %s", path.c_str());
+	}
 	return 0;
 }
 
@@ -345,6 +372,8 @@ protected:
 		lua_setfield(Lua, -2, "map");
 		lua_pushcfunction(Lua, AuditWorld);
 		lua_setfield(Lua, -2, "world");
+		lua_pushcfunction(Lua, AuditPng);
+		lua_setfield(Lua, -2, "png");
 		lua_pushcfunction(Lua, AuditWrite);
 		lua_setfield(Lua, -2, "write");
 		lua_pushcfunction(Lua, AuditCollect);
