@@ -65,6 +65,14 @@ void SeedParticleRandom(unsigned seed)
 GraphicAnimation::GraphicAnimation(CGraphic *g, int ticksPerFrame)
 	: Graphic(g), FrameTime(ticksPerFrame < 1 ? 1 : ticksPerFrame)
 {
+	if (Graphic) {
+		++Graphic->Refs;
+	}
+}
+
+GraphicAnimation::~GraphicAnimation()
+{
+	CGraphic::Free(Graphic);
 }
 
 void GraphicAnimation::draw(int x, int y)

@@ -38,8 +38,12 @@ public:
 class GraphicAnimation : public Animation
 {
 public:
-	// The graphic is not owned. A frame time below 1 counts as 1 millisecond.
+	// The animation holds a reference of the graphic (so that a script freeing its own
+	// reference leaves the frames in place). A frame time below 1 counts as 1 millisecond.
 	GraphicAnimation(CGraphic *g, int ticksPerFrame);
+	~GraphicAnimation() override;
+	GraphicAnimation(const GraphicAnimation &) = delete;
+	GraphicAnimation &operator=(const GraphicAnimation &) = delete;
 	void draw(int x, int y) override;
 	void update(int ticks) override;
 	bool isFinished() override;

@@ -129,7 +129,11 @@ return {
 			a.eq(255, c.A)
 		end },
 	{ "CColor:new", "method", "an engine-owned colour",
-		check = function(a) local c = CColor:new(1, 2, 3, 4) a.eq(3, c.B) end },
+		check = function(a)
+			local c = CColor:new(1, 2, 3, 4)
+			a.eq(3, c.B)
+			tolua.takeownership(c) -- so that the collector frees it after all
+		end },
 	{ "CColor:new_local", "method", "a Lua-owned colour",
 		check = function(a) local c = CColor:new_local(1, 2, 3, 4) a.eq(4, c.A) c = nil a.collect() end },
 	{ "CColor.R", "member", "red, a byte", check = function(a) local c = CColor() c.R = 513 a.eq(1, c.R) end },
@@ -237,9 +241,15 @@ return {
 		end },
 	{ "PlaySoundFile", "function", "plays a sound file and calls a function when it ends",
 		check = function(a)
-			local channel
-			a.stderr(function() channel = PlaySoundFile("sounds/missing.wav", function() end) end)
-			a.eq(-1, channel)
+			-- It hands PlayFile the file and a listener of its own for the function.
+			local played
+			PlayFile = function(file, listener)
+				played = file .. " " .. tolua.type(listener)
+				tolua.takeownership(listener)
+				return 5
+			end
+			a.eq(5, PlaySoundFile("sounds/click.wav", function() end))
+			a.eq("sounds/click.wav LuaActionListener", played)
 		end },
 	{ "PlayMusic", "function", "starts a file as the music stream: 0, or -1 on failure",
 		check = function(a)
@@ -273,7 +283,12 @@ return {
 			a.eq(1, p.x)
 			a.eq(-1, p.y)
 		end },
-	{ "CPosition:new", "method", "an engine-owned position", check = function(a) a.eq(3, CPosition:new(3, 4).x) end },
+	{ "CPosition:new", "method", "an engine-owned position",
+		check = function(a)
+			local p = CPosition:new(3, 4)
+			a.eq(3, p.x)
+			tolua.takeownership(p)
+		end },
 	{ "CPosition:new_local", "method", "a Lua-owned position", check = function(a) a.eq(4, CPosition:new_local(3, 4).y) end },
 	{ "CPosition.x", "member", "x, a float", check = function(a) local p = CPosition(0, 0) p.x = 2.5 a.eq(2.5, p.x) end },
 	{ "CPosition.y", "member", "y, a float", check = function(a) local p = CPosition(0, 0) p.y = -0.25 a.eq(-0.25, p.y) end },
@@ -283,15 +298,32 @@ return {
 			local anim = GraphicAnimation(frames(a), 3)
 			a.eq("GraphicAnimation", tolua.type(anim))
 			a.eq(nil, anim.delete, "deleted by the collector only")
+			-- The animation holds a reference of its graphic: freeing the script's own leaves
+			-- the frames to the animation.
+			a.png("graphics/held.png", 8, 8)
+			local g = CGraphic:New("graphics/held.png") -- the only reference
+			g:Load()
+			local held = GraphicAnimation(g, 1)
+			CGraphic:Free(g)
+			a.ok(rawequal(g, CGraphic:New("graphics/held.png")), "the graphic still cached")
+			CGraphic:Free(g)
+			held = nil
+			a.collect()
 		end },
 	{ "GraphicAnimation:new", "method", "an engine-owned animation",
-		check = function(a) a.eq("GraphicAnimation", tolua.type(GraphicAnimation:new(frames(a), 2))) end },
+		check = function(a)
+			local anim = GraphicAnimation:new(frames(a), 2)
+			a.eq("GraphicAnimation", tolua.type(anim))
+			tolua.takeownership(anim)
+		end },
 	{ "GraphicAnimation:new_local", "method", "a Lua-owned animation",
 		check = function(a) a.eq("GraphicAnimation", tolua.type(GraphicAnimation:new_local(frames(a), 2))) end },
 	{ "GraphicAnimation:clone", "method", "a new engine-owned Animation on the same graphic and speed",
 		check = function(a)
 			local copy = GraphicAnimation(frames(a), 4):clone()
 			a.eq("Animation", tolua.type(copy))
+			-- The copy is a graphic animation too: as one, the collector can free it.
+			tolua.takeownership(tolua.cast(copy, "GraphicAnimation"))
 			a.fails("invalid 'self'", GraphicAnimation.clone, nil)
 		end },
 	{ "CParticle", "class", "a particle" },
