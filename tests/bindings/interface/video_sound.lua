@@ -329,8 +329,11 @@ return {
 	{ "CParticle", "class", "a particle" },
 	{ "CParticle:clone", "method", "a new engine-owned copy of the particle",
 		check = function(a)
-			local copy = staticParticle(a):clone()
+			local original = staticParticle(a)
+			local copy = original:clone()
 			a.eq("CParticle", tolua.type(copy))
+			a.ok(not rawequal(original, copy), "a particle of its own")
+			ParticleManager:add(original)
 			ParticleManager:add(copy)
 		end },
 	{ "StaticParticle", "class", "an animation played once in place", base = "CParticle",
@@ -373,7 +376,7 @@ return {
 			m:add(staticParticle(a))
 			m:delete()
 			a.fails("invalid 'self'", m.delete, m)
-			a.fails("invalid 'self'", m.add, m, staticParticle(a))
+			a.fails("invalid 'self'", m.add, m, StaticParticle(CPosition(1, 2), nil))
 			-- Neither the engine's own manager nor one that the collector deletes.
 			a.fails("not deleted", ParticleManager.delete, ParticleManager)
 			local owned = CParticleManager()
