@@ -77,7 +77,13 @@ return {
 		check = function(a)
 			a.contains("invalid map file name", a.stderr(StartMap, "../../outside.smp"))
 		end },
-	{ "StartReplay", "function", "plays a replay log (reveal defaults to false)" },
+	{ "StartReplay", "function", "plays a replay log (reveal defaults to false)",
+		check = function(a)
+			-- A log without its header plays nothing and leaves no replay running.
+			a.write("logs/headless.log", "x = 1\n")
+			a.contains("no ReplayLog header", a.stderr(StartReplay, "logs/headless.log"))
+			a.eq(false, IsReplayGame())
+		end },
 	{ "StartSavedGame", "function", "loads and runs a save game",
 		check = function(a)
 			GameRunning = true
