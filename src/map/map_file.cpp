@@ -208,12 +208,18 @@ void LoadTarvenothMap(const std::string &mapName, const std::string &setupName)
 		ExitFatal(-1);
 	}
 	InitPlayers();
-	LoadingMapSetup = true;
-	if (LuaLoadFile(path) == -1) {
-		std::fprintf(stderr, "Can't load lua file: %s\n", path.c_str());
-		ExitFatal(-1);
+	{
+		// Cleared however the script is left, also by an exception.
+		struct SetupRunning
+		{
+			SetupRunning() { LoadingMapSetup = true; }
+			~SetupRunning() { LoadingMapSetup = false; }
+		} running;
+		if (LuaLoadFile(path) == -1) {
+			std::fprintf(stderr, "Can't load lua file: %s\n", path.c_str());
+			ExitFatal(-1);
+		}
 	}
-	LoadingMapSetup = false;
 
 	if (!Map.Info.MapWidth || !Map.Info.MapHeight) {
 		std::fprintf(stderr, "%s: invalid map\n", setupName.c_str());
