@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "bindings/script_handles.h"
 #include "game/missile.h"
 #include "map/map.h"
 #include "sound/sample.h"
 #include "sound/sound_server.h"
+#include "ui/gcn_ext.h"
 #include "ui/interface.h"
 #include "ui/widgets.h"
 #include "unit/animation.h"
@@ -31,8 +33,30 @@ struct SelectionRotation
 	uint8_t Count = 0;
 } Rotation;
 
-// The listener of each channel that PlayFile started.
-std::map<int, LuaActionListener *> PlayFileListeners;
+// The listener of each channel that PlayFile started, and whether the sound deletes it.
+struct PlayFileListener
+{
+	LuaActionListener *Listener;
+	bool Owned;
+};
+std::map<int, PlayFileListener> PlayFileListeners;
+// The slot under which each channel keeps a Lua-owned listener from collection.
+const char PlayFileSlots[MaxChannels] = {};
+
+// A listener that the sound owns goes when no sound has it any more.
+void ReleasePlayFileListener(LuaActionListener *listener, bool owned)
+{
+	if (!listener || !owned) {
+		return;
+	}
+	for (const auto &entry : PlayFileListeners) {
+		if (entry.second.Listener == listener) {
+			return;
+		}
+	}
+	ForgetScriptHandles(listener);
+	delete listener;
+}
 
 // One sample of a one-sample id or a group; null for anything else.
 CSample *PickFrom(const CSound *sound)
@@ -87,19 +111,21 @@ void PlayAtUnit(const CUnit &unit, CSound *sound, bool selection)
 // The end of a PlayFile channel: the listener hears of it, then the sample goes.
 void PlayFileFinished(int channel)
 {
-	LuaActionListener *listener = nullptr;
+	PlayFileListener told = {nullptr, false};
 	auto it = PlayFileListeners.find(channel);
 	if (it != PlayFileListeners.end()) {
-		listener = it->second;
+		told = it->second;
 		PlayFileListeners.erase(it);
 	}
 	SDL_LockAudio();
 	CSample *sample = Channels[channel].Sample;
 	Channels[channel].Sample = nullptr;
 	SDL_UnlockAudio();
-	if (listener) {
-		listener->action("");
+	if (told.Listener) {
+		told.Listener->action("");
 	}
+	ReleaseBoundObject(&PlayFileListeners, &PlayFileSlots[channel]);
+	ReleasePlayFileListener(told.Listener, told.Owned);
 	delete sample;
 }
 
@@ -314,22 +340,25 @@ void PlayMissileSound(const Missile &missile, CSound *sound)
 	SetChannelStereo(channel, StereoAt(missile.X + width / 2));
 }
 
-int PlayFile(const std::string &file, LuaActionListener *listener)
+int PlayFile(const std::string &file, LuaActionListener *listener, bool takeListener)
 {
 	CSample *sample = LoadSample(file);
 	if (!sample) {
+		ReleasePlayFileListener(listener, takeListener);
 		return -1;
 	}
 	const int channel = PlaySample(sample);
 	if (channel == -1) {
 		delete sample;
+		ReleasePlayFileListener(listener, takeListener);
 		return -1;
 	}
 	SetChannelVolume(channel, 255);
 	SetChannelFinishedCallback(channel, PlayFileFinished);
 	PlayFileListeners.erase(channel);
 	if (listener) {
-		PlayFileListeners[channel] = listener;
+		PlayFileListeners[channel] = {listener, takeListener};
+		KeepBoundObject(&PlayFileListeners, &PlayFileSlots[channel], listener, "LuaActionListener");
 	}
 	return channel;
 }

@@ -102,9 +102,11 @@ void PlayUnitVoice(const CUnit &unit, UnitVoiceGroup voice);
 // Plays an id at a missile (its impact sound), placed by the centre of its sprite.
 void PlayMissileSound(const Missile &missile, CSound *sound);
 // Plays a sound file on a free channel at full volume and, when it has ended, calls the
-// listener's action with an empty event id (on the main thread; the listener stays the
-// script's). The channel owns the sample. The channel, or -1.
-int PlayFile(const std::string &file, LuaActionListener *listener);
+// listener's action with an empty event id (on the main thread). The channel owns the
+// sample. A listener that Lua owns is kept from collection while its sound plays; with
+// takeListener the sound deletes the listener once it has been told (or at once when nothing
+// plays), unless another sound still has it. The channel, or -1.
+int PlayFile(const std::string &file, LuaActionListener *listener, bool takeListener = false);
 
 // The volume of an id: for is-volume the value itself (at most 255), otherwise the value is
 // a distance in fields and the volume falls off with it by the range.

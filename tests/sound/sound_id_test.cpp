@@ -394,6 +394,38 @@ TEST_F(SoundIdTest, APlayedFileTellsItsListenerOnceWhenItEndsOrIsStopped)
 	delete filler;
 }
 
+// A listener made with new for a sound (as PlaySoundFile makes one) is the sound's: it is
+// told once and then goes, and the script's handle on it is dead. One that Lua owns is not
+// collected while its sound plays, and stays the script's.
+TEST_F(SoundIdTest, PlayedFilesOwnTheirNewListenersAndKeepLuaOnes)
+{
+	File("voice.wav", WavFile(300));
+	auto finish = [] {
+		Mix(400);
+		ReportFinishedChannels();
+	};
+	Eval("heard = 0 function Hear() heard = heard + 1 end"
+	     " taken = LuaActionListener:new(Hear) PlayFile('voice.wav', taken)");
+	finish();
+	EXPECT_EQ("1", Eval("return heard"));
+	Eval("PlayFile('voice.wav', taken)");
+	finish();
+	EXPECT_EQ("1", Eval("return heard")) << "the listener went with its sound";
+
+	Eval("heard = 0 PlaySoundFile('voice.wav', Hear) PlaySoundFile('missing.wav', Hear)");
+	finish();
+	EXPECT_EQ("1", Eval("return heard"));
+
+	Eval("heard = 0 kept = setmetatable({}, {__mode = 'v'})"
+	     " kept[1] = LuaActionListener(Hear) PlayFile('voice.wav', kept[1])"
+	     " collectgarbage() collectgarbage()");
+	EXPECT_EQ("true", Eval("return tostring(kept[1] ~= nil)")) << "kept while it plays";
+	finish();
+	EXPECT_EQ("1", Eval("return heard"));
+	EXPECT_EQ("nil", Eval("collectgarbage() collectgarbage() return tostring(kept[1])")) << "Lua's again";
+	StopAllChannels();
+}
+
 TEST_F(SoundIdTest, TheBoundSwitchesAndVolumesClampAndRefuseBadChannels)
 {
 	Eval("SetEffectsVolume(300) SetMusicVolume(-5)");

@@ -147,6 +147,17 @@ row("NetworkMapName", "variable", "path of the map the server offers", function(
 	a.eq("maps/x.smp", NetworkMapName)
 	NetworkMapName = ""
 end)
+-- The network's settings, read when the network opens (the demo's lobby sets the port).
+for _, v in ipairs({ { "NetworkPort", 6660 }, { "NetworkUpdates", 5 }, { "NetworkLag", 10 }, { "NetworkTimeout", 45 } }) do
+	row(v[1], "variable", "a setting of the next network game, " .. v[2] .. " at start", function(a)
+		a.eq(v[2], _G[v[1]])
+		_G[v[1]] = v[2] + 1.5
+		a.eq(v[2] + 1, _G[v[1]])
+		_G[v[1]] = v[2]
+	end)
+end
+row("SetupPlayerMax", "constant", "the slots of a network set-up", nil, { value = 9 })
+row("HostMax", "constant", "the hosts of a network game", nil, { value = 9 })
 row("NetworkGamePrepareGameSettings", "function", "turns ServerSetupState into the coming game's settings",
 	function(a)
 		ServerSetupState.CompOpt[1] = 1
