@@ -92,6 +92,16 @@ void WidgetAddActionListener(gcn::Widget *w, LuaActionListener *listener)
 // ---------------------------------------------------------------------------------------
 // Containers
 
+// A widget inside itself would be drawn, given input and deleted without end.
+static void CheckNotAnAncestor(gcn::Widget *holder, gcn::Widget *w)
+{
+	for (gcn::Widget *p = holder; p; p = p->getParent()) {
+		if (p == w) {
+			throw gcn::Exception("a widget cannot hold itself or a widget that holds it");
+		}
+	}
+}
+
 static void Hold(gcn::Widget *owner, gcn::Widget *w)
 {
 	KeepWidget(owner, w, w);
@@ -104,6 +114,7 @@ void ContainerAdd(gcn::Container *c, gcn::Widget *w, int x, int y)
 	if (!w) {
 		return;
 	}
+	CheckNotAnAncestor(c, w);
 	c->add(w, x, y);
 	Hold(c, w);
 }
@@ -130,6 +141,7 @@ static const char ContentSlot = 0;
 
 void ScrollAreaSetContent(gcn::ScrollArea *area, gcn::Widget *w)
 {
+	CheckNotAnAncestor(area, w);
 	area->setContent(w);
 	KeepWidget(area, &ContentSlot, w);
 	ReleaseOnDeath(area);
@@ -138,6 +150,7 @@ void ScrollAreaSetContent(gcn::ScrollArea *area, gcn::Widget *w)
 
 void WindowSetContent(EngineWindow *window, gcn::Widget *w)
 {
+	CheckNotAnAncestor(window, w);
 	window->setContent(w);
 	KeepWidget(window, &ContentSlot, w);
 	ReleaseOnDeath(window);
@@ -148,6 +161,7 @@ void WindowsAdd(Windows *window, gcn::Widget *w, int x, int y)
 	if (!w) {
 		return;
 	}
+	CheckNotAnAncestor(window, w);
 	window->add(w, x, y);
 	Hold(window, w);
 }
@@ -157,6 +171,7 @@ void ScrollingWidgetAdd(ScrollingWidget *area, gcn::Widget *w, int x, int y)
 	if (!w) {
 		return;
 	}
+	CheckNotAnAncestor(area, w);
 	area->add(w, x, y);
 	Hold(area, w);
 }

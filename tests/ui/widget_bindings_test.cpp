@@ -256,10 +256,18 @@ TEST_F(WidgetBindings, AHeldListenerKeepsItsFunction)
 	EXPECT_EQ("gone", Eval("holder = nil collect() return next(listeners) and 'kept' or 'gone'"));
 }
 
-// What would reach a null or freed object is a Lua error of the script instead.
-TEST_F(WidgetBindings, EntriesThatWouldReachNothingAreRefused)
+// What would reach a null object, or put a widget inside itself, is a Lua error of the script
+// instead.
+TEST_F(WidgetBindings, EntriesThatWouldBreakTheWidgetTreeAreRefused)
 {
 	const LuaCase cases[] = {
+		{"local c = Container() c:add(c, 0, 0)", "cannot hold itself"},
+		{"local a, b = Container(), Container() a:add(b) b:add(a)", "cannot hold itself"},
+		{"local a, b = Container(), Container() a:add(b) local s = ScrollArea() b:add(s) s:setContent(a)",
+		 "cannot hold itself"},
+		{"local w = Window('x') w:setContent(w)", "cannot hold itself"},
+		{"local w = Windows('x', 5, 5) w:add(w, 0, 0)", "cannot hold itself"},
+		{"local s = ScrollingWidget(5, 5) s:add(s, 0, 0)", "cannot hold itself"},
 		{"ImageWidget(nil)", "ImageWidget needs a picture"},
 		{"MultiLineLabel('x'):draw(nil)", "needs a graphics object"},
 		{"DropDownWidget():setList(5)", "a table of texts expected, got number"},
