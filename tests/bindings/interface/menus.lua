@@ -1,4 +1,13 @@
 -- The engine's own widgets and the menu screen.
+-- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
+-- test leaves nothing behind.
+local function handed(o)
+	if o then
+		tolua.takeownership(o)
+	end
+	return o
+end
+
 local rows = {}
 local function row(name, kind, what, check, options)
 	local r = { name, kind, what, check = check }
@@ -16,7 +25,7 @@ end
 -- The constructors of a class: new (engine-owned) and new_local with the call (Lua-owned).
 local function constructors(class, what, check)
 	row(class .. ":new", "method", what .. ", owned by the engine", function(a)
-		check(a, function(...) return _G[class]:new(...) end)
+		check(a, function(...) return handed(_G[class]:new(...)) end)
 	end)
 	row(class .. ":new_local", "method", what .. ", owned by Lua; also the call of the class", function(a)
 		check(a, function(...) return _G[class](...) end)

@@ -1,4 +1,13 @@
 -- Network set-up and editor items.
+-- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
+-- test leaves nothing behind.
+local function handed(o)
+	if o then
+		tolua.takeownership(o)
+	end
+	return o
+end
+
 local rows = {}
 local function row(name, kind, what, check, options)
 	local r = { name, kind, what, check = check }
@@ -41,7 +50,7 @@ row("CNetworkHost", "class", "one host of a network game; Lua-owned hosts are co
 		a.eq(nil, rawget(CNetworkHost, "delete"))
 	end)
 row("CNetworkHost:new", "method", "a host that the engine owns", function(a)
-	a.eq(0, CNetworkHost:new().Port)
+	a.eq(0, handed(CNetworkHost:new()).Port)
 end)
 row("CNetworkHost:new_local", "method", "a host that Lua owns, also the call of the class", function(a)
 	local h = CNetworkHost()

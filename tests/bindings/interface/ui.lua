@@ -1,5 +1,14 @@
 -- User-interface items: the UI object with its panels, buttons, fillers, minimap and pie menu,
 -- the lists, the icons and button styles, the input settings and the engine-wide constants.
+-- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
+-- test leaves nothing behind.
+local function handed(o)
+	if o then
+		tolua.takeownership(o)
+	end
+	return o
+end
+
 local rows = {}
 local function row(name, kind, what, check, options)
 	local r = { name, kind, what, check = check }
@@ -45,7 +54,7 @@ end
 
 row("LuaActionListener", "class", "a GUI action listener that calls a Lua function")
 row("LuaActionListener:new", "method", "a listener the engine owns; a non-function is refused", function(a)
-	a.ok(LuaActionListener:new(function() end))
+	a.ok(handed(LuaActionListener:new(function() end)))
 	a.fails("Argument isn't a function", function() LuaActionListener:new(3) end)
 end)
 row("LuaActionListener:new_local", "method", "a listener Lua owns, also the call of the class", function(a)
@@ -117,7 +126,7 @@ end)
 
 row("CFiller", "class", "one decoration picture of the interface")
 row("CFiller:new", "method", "a filler the engine owns: no picture, at 0, 0", function(a)
-	local f = CFiller:new()
+	local f = handed(CFiller:new())
 	a.eq("nil 0 0", tostring(f.G) .. " " .. f.X .. " " .. f.Y)
 end)
 row("CFiller:new_local", "method", "a filler Lua owns, also the call of the class", function(a)
