@@ -503,11 +503,36 @@ void UpdateDisplay()
 // ---------------------------------------------------------------------------------------
 // Starting and cleaning up
 
+static bool GameInProgress = false;
+
+bool IsGameInProgress()
+{
+	return GameInProgress;
+}
+
+bool CanStartGame(const char *starter)
+{
+	if (GameInProgress || GameRunning) {
+		fprintf(stderr, "%s: a game is running\n", starter);
+		return false;
+	}
+	// A game needs the screen and the clock that InitVideo sets up: without them its frame
+	// wait would sleep for ever.
+	if (!ScreenSurface) {
+		fprintf(stderr, "%s: the video is not set up yet (InitVideo)\n", starter);
+		return false;
+	}
+	return true;
+}
+
 void StartMap(const std::string &filename, bool clean)
 {
 	// A save game's script must not start a game of its own in the middle of the load.
 	if (IsSaveGameScriptRunning()) {
 		fprintf(stderr, "StartMap: a save game is being loaded\n");
+		return;
+	}
+	if (!CanStartGame("StartMap")) {
 		return;
 	}
 	// The name comes from a script and its presentation script is run before the map is
@@ -516,6 +541,7 @@ void StartMap(const std::string &filename, bool clean)
 		fprintf(stderr, "StartMap: invalid map file name `%s'\n", filename.c_str());
 		return;
 	}
+	GameInProgress = true;
 	EnterGameContainer();
 	NetworkSetupMode = 0;
 	InterfaceState = 0; // normal: a game runs
@@ -531,6 +557,7 @@ void StartMap(const std::string &filename, bool clean)
 	Video.ClearScreen();
 	Invalidate();
 	CleanGame();
+	GameInProgress = false;
 
 	InterfaceState = 1; // back in the menus
 	SetDefaultTextColors("yellow", "white");

@@ -62,6 +62,13 @@ void InitSettings();
 // players of a previous setup. A name with a ".." component, or an absolute one outside
 // the data and user folders, is refused with a message and nothing happens.
 void StartMap(const std::string &filename, bool clean = true);
+// True from the start of a game until it has been cleaned up, also while its loop ends
+// after StopGame: no other game may start then (it would run nested in this one and leave
+// it with freed units).
+bool IsGameInProgress();
+// Whether a game may start now: none is in progress and the video is set up. Otherwise
+// false, after a message that begins with the starter's name.
+bool CanStartGame(const char *starter);
 // Prepares a game on the map file (also used by the editor). A map name whose format
 // is not ".smp" or ".smp.gz" ends the program.
 void CreateGame(const std::string &filename, CMap *map);

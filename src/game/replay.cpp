@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include "game/game.h"
+#include "game/savegame.h"
+#include "map/map_file.h"
 #include "game/player.h"
 #include "map/map.h"
 #include "network/commands.h"
@@ -412,32 +414,6 @@ void ReadVersion(lua_State *l, int (&out)[3])
 	}
 }
 
-// A map path from a replay must name a map file inside the data directory: relative,
-// without ".." or a home folder prefix, ending in ".smp" or ".smp.gz".
-bool ReplayMapPathAllowed(const std::string &path)
-{
-	if (path.empty() || path[0] == '/' || path[0] == '~' || path.find('\\') != std::string::npos
-	    || path.find('\0') != std::string::npos) {
-		return false;
-	}
-	size_t start = 0;
-	while (start <= path.size()) {
-		size_t end = path.find('/', start);
-		if (end == std::string::npos) {
-			end = path.size();
-		}
-		if (path.compare(start, end - start, "..") == 0) {
-			return false;
-		}
-		start = end + 1;
-	}
-	auto endsWith = [&path](const char *suffix) {
-		const size_t n = strlen(suffix);
-		return path.size() > n && path.compare(path.size() - n, n, suffix) == 0;
-	};
-	return endsWith(".smp") || endsWith(".smp.gz");
-}
-
 int CclReplayLog(lua_State *l)
 {
 	LuaCheckArgs(l, 1);
@@ -547,6 +523,51 @@ int CclReplayLog(lua_State *l)
 
 } // namespace
 
+// A map path from a replay must name a map file inside the data directory: relative,
+// without ".." or a home folder prefix, ending in ".smp" or ".smp.gz".
+bool ReplayMapPathAllowed(const std::string &path)
+{
+	if (path.empty() || path[0] == '/' || path[0] == '~' || path.find('\\') != std::string::npos
+	    || path.find('\0') != std::string::npos) {
+		return false;
+	}
+	size_t start = 0;
+	while (start <= path.size()) {
+		size_t end = path.find('/', start);
+		if (end == std::string::npos) {
+			end = path.size();
+		}
+		if (path.compare(start, end - start, "..") == 0) {
+			return false;
+		}
+		start = end + 1;
+	}
+	auto endsWith = [&path](const char *suffix) {
+		const size_t n = strlen(suffix);
+		return path.size() > n && path.compare(path.size() - n, n, suffix) == 0;
+	};
+	return endsWith(".smp") || endsWith(".smp.gz");
+}
+
+namespace {
+
+// A replay is a list of calls; its chunk may run this many Lua instructions, far more than
+// any log needs, so that a file that loops forever ends in an error instead of holding
+// the program.
+constexpr int ReplayHookInterval = 10000;
+constexpr int ReplayInstructionBudget = 100000000;
+int ReplayHookCalls = 0;
+
+void ReplayBudgetHook(lua_State *l, lua_Debug *)
+{
+	if (++ReplayHookCalls >= ReplayInstructionBudget / ReplayHookInterval) {
+		lua_sethook(l, nullptr, 0, 0);
+		luaL_error(l, "the file runs more than %d instructions, more than any log needs", ReplayInstructionBudget);
+	}
+}
+
+} // namespace
+
 int LoadReplay(const std::string &path)
 {
 	CleanReplayLog();
@@ -564,7 +585,11 @@ int LoadReplay(const std::string &path)
 		lua_pushcfunction(Lua, CclLog);
 		lua_setfield(Lua, -2, "Log");
 		lua_setfenv(Lua, -2);
+		ReplayHookCalls = 0;
+		lua_sethook(Lua, ReplayBudgetHook, LUA_MASKCOUNT, ReplayHookInterval);
 		status = lua_pcall(Lua, 0, 0, 0);
+		lua_sethook(Lua, nullptr, 0, 0);
+		// A termination signal during the chunk ends the program at the next frame wait.
 		if (status == 0 && !ActiveReplay) {
 			fprintf(stderr, "Replay %s: no ReplayLog header\n", path.c_str());
 			status = -1;
@@ -802,9 +827,14 @@ bool IsReplayGame()
 
 int PrepareReplay(const std::string &file, bool reveal)
 {
-	CleanPlayers();
 	std::string path;
 	ExpandPath(path, file);
+	// The name comes from a script: a replay is a file of the data or the user folder.
+	if (!IsSafeMapPath(path)) {
+		fprintf(stderr, "StartReplay: invalid file name `%s'\n", file.c_str());
+		return -1;
+	}
+	CleanPlayers();
 	if (LoadReplay(path) != 0) {
 		return -1;
 	}
@@ -814,6 +844,11 @@ int PrepareReplay(const std::string &file, bool reveal)
 
 void StartReplay(const std::string &file, bool reveal)
 {
+	// Loading the replay would already clean the players and the replay log of the game
+	// that runs.
+	if (!CanStartGame("StartReplay")) {
+		return;
+	}
 	if (PrepareReplay(file, reveal) == 0) {
 		// The players were cleaned and the replay has set up the game it recorded.
 		StartMap(CurrentMapPath, false);
@@ -863,8 +898,32 @@ int SaveReplay(const std::string &name)
 	return 0;
 }
 
+namespace {
+
+// The global Log and ReplayLog serve the replay log section of a save game while it loads.
+// Any other script (a map's trigger, a menu) would replace the replay that plays, or add
+// commands to it, while the playback walks its list: refused. A replay file reaches the
+// two functions only in the loader's own environment.
+int CclSaveGameLog(lua_State *l)
+{
+	if (!IsSaveGameScriptRunning()) {
+		LuaError(l, "Log: only a replay or a save game may call it");
+	}
+	return CclLog(l);
+}
+
+int CclSaveGameReplayLog(lua_State *l)
+{
+	if (!IsSaveGameScriptRunning()) {
+		LuaError(l, "ReplayLog: only a replay or a save game may call it");
+	}
+	return CclReplayLog(l);
+}
+
+} // namespace
+
 void ReplayCclRegister()
 {
-	lua_register(Lua, "Log", CclLog);
-	lua_register(Lua, "ReplayLog", CclReplayLog);
+	lua_register(Lua, "Log", CclSaveGameLog);
+	lua_register(Lua, "ReplayLog", CclSaveGameReplayLog);
 }

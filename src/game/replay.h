@@ -120,6 +120,10 @@ void EndReplayLog();
 void CleanReplayLog();
 bool IsReplayGame();
 
+// Whether a map path of a replay (or of a save game) names a map file inside the data
+// directory: relative, without ".." or a home folder prefix, ending in ".smp" or ".smp.gz".
+bool ReplayMapPathAllowed(const std::string &path);
+
 // Loads a replay for playing: 0 when it is ready and CurrentMapPath names its map, -1 after
 // a message otherwise.
 int PrepareReplay(const std::string &file, bool reveal);

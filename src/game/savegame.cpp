@@ -18,6 +18,7 @@
 #include "game/trigger.h"
 #include "map/fog.h"
 #include "map/map.h"
+#include "map/map_file.h"
 #include "map/patch.h"
 #include "tarvenoth/iolib.h"
 #include "tarvenoth/script.h"
@@ -347,12 +348,21 @@ int LoadGame(const std::string &path, std::string *errorOut)
 
 int StartSavedGame(const std::string &file)
 {
-	if (GameRunning || ScriptRunning || SaveGameLoading) {
+	if (ScriptRunning || SaveGameLoading) {
 		fprintf(stderr, "StartSavedGame: a game is running\n");
+		return -1;
+	}
+	if (!CanStartGame("StartSavedGame")) {
 		return -1;
 	}
 	std::string path;
 	ExpandPath(path, file);
+	// The name comes from a script, and the save game runs as a script: it must be a file
+	// of the data or the user folder.
+	if (!IsSafeMapPath(path)) {
+		fprintf(stderr, "StartSavedGame: invalid file name `%s'\n", file.c_str());
+		return -1;
+	}
 	SaveGameLoading = true;
 	CleanPlayers();
 	if (LoadGame(path) != 0) {
@@ -459,6 +469,11 @@ int CclSavedGameInfo(lua_State *l)
 		const char *key = LuaToString(l, -2);
 		if (!strcmp(key, "SaveFile")) {
 			const char *file = LuaToString(l, -1);
+			// The map's presentation runs as a script: it must be a map of the data folder,
+			// as a replay's map must.
+			if (!ReplayMapPathAllowed(file)) {
+				LuaError(l, "SaveFile: not a map of the data folder: %s", file);
+			}
 			if (tvn::strcpy_s(CurrentMapPath, sizeof(CurrentMapPath), file) != 0) {
 				LuaError(l, "SaveFile too long");
 			}

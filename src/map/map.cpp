@@ -13,6 +13,7 @@
 #include "unit/unittype.h"
 
 CMap Map;
+const char MapSizeFixedMessage[] = "the map's size cannot change while the map is loaded";
 int RevealMapPending = 0;
 int ReplayRevealMap = 0;
 

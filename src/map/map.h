@@ -101,6 +101,11 @@ extern int ReplayRevealMap;  // show the whole map regardless of fog
 // Whether a map side is one that the engine supports (1 .. 256).
 inline bool ValidMapSide(int n) { return n >= 1 && n <= MaxMapWidth; }
 
+// Once the map's fields exist, everything sized by the map (the fog, the unit cache, the
+// minimap, the viewports) is made for them: a script may then set the sides only to what
+// they are. The message of a refused change.
+extern const char MapSizeFixedMessage[];
+
 bool CheckedCanMoveToMask(int x, int y, int mask);
 bool UnitTypeCanBeAt(const CUnitType &type, int x, int y);
 

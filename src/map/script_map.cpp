@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/game.h"
 #include "game/player.h"
 #include "map/fog.h"
 #include "map/fog_draw.h"
@@ -136,6 +137,11 @@ void ReadTheMap(lua_State *l, int index)
 			lua_pop(l, 3);
 			if (!ValidMapSide(w) || !ValidMapSide(h)) {
 				LuaError(l, "invalid map size: %d x %d", w, h);
+			}
+			// Making the map anew would take the ground from under the units that stand on
+			// it and from the running game's fog, cache and minimap.
+			if (GameRunning || NumUnits > 0) {
+				LuaError(l, "TarvenothMap: %s", MapSizeFixedMessage);
 			}
 			Map.Info.MapWidth = w;
 			Map.Info.MapHeight = h;

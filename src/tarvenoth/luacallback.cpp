@@ -53,11 +53,16 @@ void LuaCallback::pushString(const std::string &value)
 
 void LuaCallback::run()
 {
+	// The function may free this callback while it runs (a unit type's death callback that
+	// defines the type's callback anew): the call itself keeps the function on the stack,
+	// and nothing of the object is used once the call has begun.
+	lua_State *const l = luastate;
+	const int top = base;
 	// The message handler lies just above the recorded base, below the function.
-	int status = lua_pcall(luastate, arguments, 0, base + 1);
+	int status = lua_pcall(l, arguments, 0, top + 1);
 	if (status != 0) {
-		const char *msg = lua_tostring(luastate, -1);
+		const char *msg = lua_tostring(l, -1);
 		fprintf(stderr, "%s\n", msg ? msg : "(error with no message)");
 	}
-	lua_settop(luastate, base);
+	lua_settop(l, top);
 }

@@ -16,7 +16,8 @@ public:
 	LuaCallback(const LuaCallback &) = delete;
 	LuaCallback &operator=(const LuaCallback &) = delete;
 
-	// Each call: pushPreamble, the arguments in order, then run.
+	// Each call: pushPreamble, the arguments in order, then run. The function may free
+	// the callback while it runs: a caller uses the callback no more once run has begun.
 	virtual void pushPreamble();
 	virtual void pushInteger(int value);
 	virtual void pushString(const std::string &value);

@@ -618,10 +618,19 @@ static int CclDefineButtonStyle(lua_State *l)
 static int CclPresentMap(lua_State *l)
 {
 	LuaCheckArgs(l, 5);
-	Map.Info.Description = LuaToString(l, 1);
+	const char *description = LuaToString(l, 1);
 	// The second argument (the player count) is not read.
-	Map.Info.MapWidth = LuaToNumber(l, 3);
-	Map.Info.MapHeight = LuaToNumber(l, 4);
+	const int width = LuaToNumber(l, 3);
+	const int height = LuaToNumber(l, 4);
+	if (!ValidMapSide(width) || !ValidMapSide(height)) {
+		LuaError(l, "PresentMap: map sides must be from 1 to %d, not %d x %d", MaxMapWidth, width, height);
+	}
+	if (Map.Fields && (width != Map.Info.MapWidth || height != Map.Info.MapHeight)) {
+		LuaError(l, "PresentMap: %s", MapSizeFixedMessage);
+	}
+	Map.Info.Description = description;
+	Map.Info.MapWidth = width;
+	Map.Info.MapHeight = height;
 	Map.Info.MapUID = unsigned(LuaToNumber(l, 5));
 	return 0;
 }

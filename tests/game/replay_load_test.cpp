@@ -98,6 +98,9 @@ TEST_F(ReplayLoadTest, MalformedOrHostileFilesAreRefusedWithTheirReason)
 		{"log flush", Header("") + "Log( { Flush = 2 } )\n", "Flush is out of range"},
 		{"log action type", Header("") + "Log( { Action = {} } )\n", "Action must be a string"},
 		{"log seed", Header("") + "Log( { SyncRandSeed = 2^33 } )\n", "SyncRandSeed is out of range"},
+		// A file that never ends would hold the program for good.
+		{"endless loop", Header("") + "while true do end\n", "runs more than 100000000 instructions"},
+		{"endless calls", Header("") + "local function f() return f() end f()\n", "runs more than 100000000 instructions"},
 	};
 	for (const HostileCase &c : cases) {
 		SCOPED_TRACE(c.Name);
@@ -178,6 +181,16 @@ TEST_F(ReplayLoadTest, ReplaysAreReadFromTheDataDirectory)
 	EXPECT_EQ(-1, PrepareReplay("missing.log", false));
 	testing::internal::GetCapturedStderr();
 	EXPECT_FALSE(IsReplayGame());
+
+	// A name that leads out of the data and user folders is refused before anything is read.
+	WriteFile(DataPath + "/../outside.log", Header(""));
+	for (const char *name : {"../outside.log", "maps/../../outside.log", "~../outside.log"}) {
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(-1, PrepareReplay(name, false)) << name;
+		EXPECT_EQ("StartReplay: invalid file name `" + std::string(name) + "'\n",
+		          testing::internal::GetCapturedStderr());
+		EXPECT_FALSE(IsReplayGame()) << name;
+	}
 }
 
 } // namespace

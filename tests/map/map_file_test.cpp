@@ -98,8 +98,13 @@ TEST_F(MapFileTest, WritesBothScriptsInTheirExactForm)
 
 	// Read back, the presentation gives the same map with the next identity; saved again, the
 	// identity goes up once more.
+	// It is read as the menus read a map, with no map loaded: a loaded map keeps its size.
 	Map.Info.Clear();
-	ASSERT_EQ(0, LoadMapPresentation(dir + "/presentation.smp"));
+	CMapField *const fields = Map.Fields;
+	Map.Fields = nullptr;
+	const int loaded = LoadMapPresentation(dir + "/presentation.smp");
+	Map.Fields = fields;
+	ASSERT_EQ(0, loaded);
 	EXPECT_EQ("Ash \"Twin\" Pass", Map.Info.Description);
 	EXPECT_EQ(8u, Map.Info.MapUID);
 	EXPECT_EQ(32, Map.Info.MapWidth);
@@ -187,6 +192,7 @@ TEST_F(MapFileTest, SetupScriptIsFoundInEachOfItsPlaces)
 TEST_F(MapFileTest, CompressedPresentationRuns)
 {
 	WriteGzFile(data / "maps/gz.smp.gz", "PresentMap('Packed', 1, 16, 8, 3)\n");
+	Map.Clean();
 	ASSERT_EQ(0, LoadMapPresentation(data / "maps/gz.smp.gz"));
 	EXPECT_EQ("Packed", Map.Info.Description);
 	EXPECT_EQ(8, Map.Info.MapHeight);
@@ -213,7 +219,8 @@ TEST_F(MapFileDeathTest, UnusableSetupScriptsEndTheProgram)
 	}
 	EXPECT_EXIT(
 		{
-			Map.Info.MapHeight = 0;
+			// A map without fields, whose setup gives it one side only.
+			Map.Clean();
 			LoadTarvenothMap("p.smp", "maps/nosize.sms");
 		},
 		testing::ExitedWithCode(255), "maps/nosize.sms: invalid map\n");

@@ -505,6 +505,35 @@ TEST_F(ScriptUi, MapPresentation)
 	EXPECT_EQ(Map.Info.MapHeight, 48);
 	EXPECT_EQ(Map.Info.MapUID, 1234567u);
 	EXPECT_EQ(Map.Info.Filename, "maps/ember.sms");
+
+	// Sides the engine has no room for are refused, and so is a new size once the map's
+	// fields exist; the map keeps what it had.
+	const struct {
+		const char *code;
+		const char *message;
+	} refused[] = {
+		{"PresentMap('Bad', 2, 100000, 100000, 7)", "PresentMap: map sides must be from 1 to 256, not 100000 x 100000"},
+		{"PresentMap('Bad', 2, -5, 16, 7)", "PresentMap: map sides must be from 1 to 256, not -5 x 16"},
+		{"PresentMap('Bad', 2, 0, 16, 7)", "PresentMap: map sides must be from 1 to 256, not 0 x 16"},
+		{"PresentMap('Bad', 2, 64, 257, 7)", "PresentMap: map sides must be from 1 to 256, not 64 x 257"},
+		{"PresentMap('Bad', 2, 64, 0/0, 7)", "PresentMap: map sides must be from 1 to 256, not 64 x 0"},
+	};
+	testing::internal::CaptureStdout();
+	for (const auto &c : refused) {
+		EXPECT_EQ(Fail(c.code), c.message) << c.code;
+	}
+	EXPECT_EQ(Map.Info.Description, "Ember Wastes");
+	Map.Create();
+	ASSERT_NE(Map.Fields, nullptr);
+	EXPECT_EQ(Fail("PresentMap('Other', 2, 200, 200, 1)"), "PresentMap: the map's size cannot change while the map is loaded");
+	EXPECT_EQ(Fail("Map.Info.MapHeight = 49"), "Map height: the map's size cannot change while the map is loaded");
+	testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Map.Info.MapWidth, 64);
+	EXPECT_EQ(Map.Info.MapHeight, 48);
+	// The same size is no change.
+	Run("PresentMap('Ember Wastes again', 4, 64, 48, 7) Map.Info.MapWidth = 64");
+	EXPECT_EQ(Map.Info.Description, "Ember Wastes again");
+	Map.Clean();
 }
 
 } // namespace
