@@ -96,6 +96,48 @@ static void LuaInterruptSignal(int sig)
 	lua_sethook(Lua, LuaStop, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
+// A termination signal ends the program from wherever it is: at the next frame wait, or
+// while Lua code runs, at its next call, return or instruction (a script that loops
+// forever never reaches a frame wait).
+static volatile sig_atomic_t TerminationRequested = 0;
+
+static void LuaTerminate(lua_State *l, lua_Debug *)
+{
+	lua_sethook(l, nullptr, 0, 0);
+	EndOnTermination();
+}
+
+static void TerminateSignal(int)
+{
+	TerminationRequested = 1;
+	if (Lua) {
+		lua_sethook(Lua, LuaTerminate, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+	}
+}
+
+void InstallTerminationHandler()
+{
+	signal(SIGTERM, TerminateSignal);
+}
+
+void CheckTermination()
+{
+	if (TerminationRequested) {
+		EndOnTermination();
+	}
+}
+
+void EndOnTermination()
+{
+	static bool ending = false;
+	if (ending) {
+		return;
+	}
+	ending = true;
+	fprintf(stderr, "Terminated\n");
+	Exit(0);
+}
+
 int LuaReportError(int status, bool exitOnError)
 {
 	if (status == 0) {
@@ -255,48 +297,60 @@ static std::string QuotedString(const char *s, size_t len)
 	return out + "\"";
 }
 
-static bool SaveTable(lua_State *l, bool is_root, std::set<const void *> &open, std::string &out);
+// How deep tables are written below the one saved. A deeper table is left out: the text
+// would come back only with a parser that allows as much nesting, and every level uses
+// room of the Lua stack and the C stack.
+static constexpr int MaxSavedDepth = 32;
 
-// The text of the value at the top of the stack; false when it has none.
-static bool ValueText(lua_State *l, std::set<const void *> &open, std::string &out)
+// The values that have no text: an entry of such a value spoils its table; a table nested
+// too deep is only left out.
+enum class ValueKind { Written, NoText, TooDeep };
+
+static bool SaveTable(lua_State *l, bool is_root, int depth, std::set<const void *> &open, std::string &out);
+
+// The text of the value at the top of the stack.
+static ValueKind ValueText(lua_State *l, int depth, std::set<const void *> &open, std::string &out)
 {
 	switch (lua_type(l, -1)) {
 		case LUA_TNIL:
 			out = "nil";
-			return true;
+			return ValueKind::Written;
 		case LUA_TBOOLEAN:
 			out = lua_toboolean(l, -1) ? "true" : "false";
-			return true;
+			return ValueKind::Written;
 		case LUA_TNUMBER:
 			// Infinities and NaN would read back as undefined names.
 			if (!std::isfinite(lua_tonumber(l, -1))) {
-				return false;
+				return ValueKind::NoText;
 			}
 			out = NumberText(l, -1);
-			return true;
+			return ValueKind::Written;
 		case LUA_TSTRING: {
 			size_t len;
 			const char *s = lua_tolstring(l, -1, &len);
 			out = QuotedString(s, len);
-			return true;
+			return ValueKind::Written;
 		}
 		case LUA_TTABLE: {
+			if (depth >= MaxSavedDepth || !lua_checkstack(l, 4)) {
+				return ValueKind::TooDeep;
+			}
 			std::string nested;
 			lua_pushvalue(l, -1);
-			if (!SaveTable(l, false, open, nested)) {
-				return false;
+			if (!SaveTable(l, false, depth + 1, open, nested)) {
+				return ValueKind::NoText;
 			}
 			out = "{" + nested + "}";
-			return true;
+			return ValueKind::Written;
 		}
 		default:
-			return false;
+			return ValueKind::NoText;
 	}
 }
 
 // Dumps the table on top of the stack and pops it. A table that is already being written
 // (a table that contains itself, directly or through others) gives no text.
-static bool SaveTable(lua_State *l, bool is_root, std::set<const void *> &open, std::string &out)
+static bool SaveTable(lua_State *l, bool is_root, int depth, std::set<const void *> &open, std::string &out)
 {
 	const void *self = lua_topointer(l, -1);
 	if (!open.insert(self).second) {
@@ -343,8 +397,18 @@ static bool SaveTable(lua_State *l, bool is_root, std::set<const void *> &open, 
 		}
 
 		std::string valueText;
-		const bool valueOk = keyOk && ValueText(l, open, valueText);
+		const ValueKind kind = keyOk ? ValueText(l, depth, open, valueText) : ValueKind::NoText;
+		const bool valueOk = kind == ValueKind::Written;
 		lua_pop(l, 1);
+		if (kind == ValueKind::TooDeep) {
+			fprintf(stderr, "A table nested more than %d deep is not saved: %s\n", MaxSavedDepth,
+			        named ? keyText.c_str() : "(a list entry)");
+			// A list entry keeps its place, so that the entries after it keep theirs.
+			if (!named) {
+				positionalEntries.push_back("nil");
+			}
+			continue;
+		}
 		if (!valueOk) {
 			if (is_root) {
 				continue;
@@ -389,7 +453,7 @@ bool SaveGlobal(lua_State *l, bool is_root, std::string &out)
 	if (is_root) {
 		lua_pushvalue(l, LUA_GLOBALSINDEX);
 	}
-	return SaveTable(l, is_root, open, out);
+	return SaveTable(l, is_root, 0, open, out);
 }
 
 void WritePreferencesFile()
@@ -519,12 +583,25 @@ static int CclSavePreferences(lua_State *)
 	return 0;
 }
 
+// Whether the file (or its ".gz" twin) can be read.
+static bool Readable(const char *path)
+{
+	char buf[1024];
+	snprintf(buf, sizeof(buf), "%s", path);
+	return CanAccessFile(buf, sizeof(buf));
+}
+
 static int CclLoad(lua_State *l)
 {
 	LuaCheckArgs(l, 1);
+	const char *name = LuaToString(l, 1);
 	char buf[1024];
-	LibraryFileName(LuaToString(l, 1), buf, sizeof(buf));
-	LuaLoadFile(buf);
+	LibraryFileName(name, buf, sizeof(buf));
+	// An empty file has nothing to run; a script that cannot be read is an error of the
+	// script that wants it, which would otherwise go on without what it loads.
+	if (LuaLoadFile(buf) != 0 && !Readable(buf)) {
+		LuaError(l, "Load: cannot read %s", name);
+	}
 	return 0;
 }
 
@@ -599,6 +676,21 @@ void InitLua()
 		lua_pushstring(Lua, lib.name);
 		lua_call(Lua, 1, 0);
 	}
+	// Maps, save games and menus are scripts from outside. They load files through Load,
+	// which looks in the data and user folders; dofile and loadfile, which run any file by
+	// any name, are not offered. Of the debug library they keep the traceback that error
+	// messages use: the rest reaches the registry, the hooks and the metatables of the
+	// engine's objects, where a script could make one class's methods run on another's.
+	lua_pushnil(Lua);
+	lua_setglobal(Lua, "dofile");
+	lua_pushnil(Lua);
+	lua_setglobal(Lua, "loadfile");
+	lua_getglobal(Lua, LUA_DBLIBNAME);
+	lua_createtable(Lua, 0, 1);
+	lua_getfield(Lua, -2, "traceback");
+	lua_setfield(Lua, -2, "traceback");
+	lua_setglobal(Lua, LUA_DBLIBNAME);
+	lua_pop(Lua, 1);
 	tolua_engine_open(Lua);
 	lua_settop(Lua, 0);
 }

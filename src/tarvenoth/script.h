@@ -29,6 +29,13 @@ void InitCcl();
 
 int LuaCall(int narg, int clear, bool exitOnError = true);
 int LuaReportError(int status, bool exitOnError);
+
+// SIGTERM ends the program cleanly (through Exit, with status 0): at the next frame wait
+// (CheckTermination), or inside running Lua code at once. The handler is installed first
+// thing at start-up, so that the video layer leaves it in place.
+void InstallTerminationHandler();
+void CheckTermination();
+void EndOnTermination();
 int LuaTraceback(lua_State *l);
 int LuaLoadBuffer(const std::string &code, bool exitOnError);
 int LuaLoadFile(const std::string &file);

@@ -197,6 +197,7 @@ void EngineMain()
 	CclStartFile = "scripts/main.lua";
 	EditorStartFile = "scripts/editor.lua";
 	LocalPlayerName = "Anonymous";
+	InstallTerminationHandler();
 	InitSyncRand();
 	CreateUserDirectories();
 	InitCcl();

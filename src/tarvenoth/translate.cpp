@@ -103,17 +103,17 @@ void AddTranslation(const std::string &str1, const std::string &str2)
 	Entries()[str1] = str2.empty() ? str1 : str2;
 }
 
-void LoadPO(const std::string &file)
+bool LoadPO(const std::string &file)
 {
 	if (file.empty()) {
-		return;
+		return true;
 	}
 	char fullfile[1024];
 	LibraryFileName(file.c_str(), fullfile, sizeof(fullfile));
 	FILE *fd = fopen(fullfile, "rb");
 	if (!fd) {
 		fprintf(stderr, "Could not open file: %s\n", file.c_str());
-		return;
+		return false;
 	}
 
 	// Skip the UTF-8 signature.
@@ -165,12 +165,16 @@ void LoadPO(const std::string &file)
 		store();
 	}
 	fclose(fd);
+	return true;
 }
 
-void SetTranslationsFiles(const std::string &tarvenothfile, const std::string &gamefile)
+bool SetTranslationsFiles(const std::string &tarvenothfile, const std::string &gamefile)
 {
-	LoadPO(tarvenothfile);
-	LoadPO(gamefile);
-	TarvenothTranslation = tarvenothfile;
-	GameTranslation = gamefile;
+	// A file that could not be read is not recorded: the names say which translations
+	// are in the table.
+	const bool engineRead = LoadPO(tarvenothfile);
+	const bool gameRead = LoadPO(gamefile);
+	TarvenothTranslation = engineRead ? tarvenothfile : std::string();
+	GameTranslation = gameRead ? gamefile : std::string();
+	return engineRead && gameRead;
 }

@@ -14,10 +14,11 @@ extern std::string GameTranslation;
 const std::string &Translate(const std::string &str);
 // Sets or replaces one entry; an empty translation maps the text to itself.
 void AddTranslation(const std::string &str1, const std::string &str2);
-// Reads a PO file into the table.
-void LoadPO(const std::string &file);
-// LoadPO of both files, then records their names.
-void SetTranslationsFiles(const std::string &tarvenothfile, const std::string &gamefile);
+// Reads a PO file into the table: false when a file was named that cannot be opened.
+bool LoadPO(const std::string &file);
+// LoadPO of both files, then records the names of those that were read (an empty name for
+// one that was not): true when both were.
+bool SetTranslationsFiles(const std::string &tarvenothfile, const std::string &gamefile);
 
 #define _(str) Translate(str)
 

@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "network/network.h"
 #include "sound/sound_server.h"
+#include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
 #include "game/game.h"
 #include "video/cursor.h"
@@ -531,6 +532,7 @@ static bool NetworkReadable()
 
 void WaitForNextFrame()
 {
+	CheckTermination();
 	++FrameCounter;
 	const uint32_t t0 = GetTicks();
 	if (TicksBefore(NextFrameTicks, t0)) {

@@ -168,6 +168,22 @@ TEST_F(ScriptTest, LoadRunsScriptsAndTracksTheCurrentPath)
 	CurrentLuaFile.clear();
 }
 
+TEST_F(ScriptTest, LoadOfAFileThatCannotBeReadIsAnErrorOfTheScript)
+{
+	WriteFile(data / "scripts/empty.lua", "");
+	WriteFile(data / "scripts/packed.lua.gz", "");
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	// The script that wants it does not go on without it.
+	EXPECT_EQ("Load: cannot read scripts/missing.lua",
+	          ErrorOf("Load('scripts/missing.lua') error('went on')"));
+	// An empty file has nothing to run, compressed or not.
+	EXPECT_EQ("<no error>", ErrorOf("Load('scripts/empty.lua') Load('scripts/packed.lua')"));
+	testing::internal::GetCapturedStderr();
+	testing::internal::GetCapturedStdout();
+	EXPECT_EQ("", CurrentLuaFile);
+}
+
 TEST_F(ScriptTest, LuaLoadFileOfAnEmptyFileLeavesTheCurrentFile)
 {
 	WriteFile(data / "empty.lua", "");
@@ -328,6 +344,43 @@ TEST_F(ScriptTest, SavePreferencesWritesThePreferencesTable)
 	testing::internal::GetCapturedStderr();
 	EXPECT_EQ("preferences = {\nName=\"one\"\n}\n", ReadFile(UserDirectory + "preferences.lua"));
 	EXPECT_EQ(0, lua_gettop(Lua));
+}
+
+TEST_F(ScriptTest, SavePreferencesLeavesOutTablesNestedTooDeep)
+{
+	// A preferences file is read at start and written at exit: one nested a hundred deep
+	// must not overflow the Lua stack. The deep part is left out; the rest is written and
+	// reads back, also where the deep table was one of a list.
+	Eval("local deep, chain = {}, {} local t, c = deep, chain "
+	     "for i = 1, 100 do t.inner = {} t = t.inner c[1] = {} c[2] = i c = c[1] end "
+	     "preferences = { Name = 'kept', Deep = deep, Chain = chain }");
+	testing::internal::CaptureStderr();
+	Eval("SavePreferences()");
+	const std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(std::string::npos, err.find("A table nested more than 32 deep is not saved: inner\n")) << err;
+	EXPECT_NE(std::string::npos, err.find("is not saved: (a list entry)\n")) << err;
+	EXPECT_EQ(0, lua_gettop(Lua));
+	const std::string text = ReadFile(UserDirectory + "preferences.lua");
+	ASSERT_EQ(0u, text.find("preferences = {\n")) << text;
+	Eval("preferences = nil");
+	ASSERT_EQ(0, luaL_dostring(Lua, text.c_str())) << lua_tostring(Lua, -1);
+	EXPECT_EQ("kept", Eval("return preferences.Name"));
+	EXPECT_EQ("31", Eval("local n, t = 0, preferences.Deep while t.inner do n = n + 1 t = t.inner end return n"));
+	// The list entry left out keeps the place of the one after it.
+	EXPECT_EQ("31 32", Eval("local n, c = 0, preferences.Chain while c[1] do n = n + 1 c = c[1] end "
+	                        "return n .. ' ' .. c[2]"));
+}
+
+TEST_F(ScriptTest, ScriptsGetNoFileLoadersAndOnlyTheTracebackOfTheDebugLibrary)
+{
+	EXPECT_EQ("nil nil", Eval("return tostring(dofile) .. ' ' .. tostring(loadfile)"));
+	EXPECT_EQ("traceback", Eval("local names = {} for k in pairs(debug) do names[#names + 1] = k end "
+	                            "return table.concat(names, ' ')"));
+	// Error messages still come with their traceback.
+	EXPECT_NE(std::string::npos, Eval("return debug.traceback('x')").find("stack traceback"));
+	// What the scripts do use is there.
+	EXPECT_EQ("function function function function", Eval("return type(pcall) .. ' ' .. type(loadstring) .. ' ' .. "
+	                                                       "type(string.format) .. ' ' .. type(table.insert)"));
 }
 
 } // namespace

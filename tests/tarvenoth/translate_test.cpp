@@ -142,6 +142,13 @@ TEST(LoadPOTest, MissingFileIsReported)
 	const std::string name = dir / "missing.po";
 	EXPECT_EQ(LoadCapturingErrors(name), "Could not open file: " + name + "\n");
 	EXPECT_EQ(LoadCapturingErrors(""), "");
+	// The script learns whether the file was read.
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(LoadPO(name));
+	testing::internal::GetCapturedStderr();
+	WriteFile(dir / "present.po", "msgid \"missing-test\"\nmsgstr \"found\"\n");
+	EXPECT_TRUE(LoadPO(dir / "present.po"));
+	EXPECT_TRUE(LoadPO(""));
 }
 
 TEST(SetTranslationsFilesTest, GameFileOverridesEngineFileAndNamesAreRecorded)
@@ -158,9 +165,22 @@ TEST(SetTranslationsFilesTest, GameFileOverridesEngineFileAndNamesAreRecorded)
 	EXPECT_EQ(GameTranslation, dir / "game.po");
 
 	// An empty name loads nothing but is still recorded.
-	SetTranslationsFiles(dir / "engine.po", "");
+	EXPECT_TRUE(SetTranslationsFiles(dir / "engine.po", ""));
 	EXPECT_EQ(Translate("files-shared"), "engine");
 	EXPECT_EQ(GameTranslation, "");
+
+	// A file that cannot be read is reported and not recorded as loaded.
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(SetTranslationsFiles(dir / "engine.po", dir / "game-missing.po"));
+	EXPECT_FALSE(SetTranslationsFiles(dir / "engine-missing.po", dir / "game.po"));
+	EXPECT_EQ(TarvenothTranslation, "");
+	EXPECT_EQ(GameTranslation, dir / "game.po");
+	EXPECT_FALSE(SetTranslationsFiles(dir / "engine.po", dir / "game-missing.po"));
+	EXPECT_EQ(TarvenothTranslation, dir / "engine.po");
+	EXPECT_EQ(GameTranslation, "");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "Could not open file: " + (dir / "game-missing.po") + "\n" + "Could not open file: " +
+	              (dir / "engine-missing.po") + "\n" + "Could not open file: " + (dir / "game-missing.po") + "\n");
 }
 
 } // namespace
