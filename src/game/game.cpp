@@ -532,13 +532,13 @@ void StartMap(const std::string &filename, bool clean)
 		fprintf(stderr, "StartMap: a save game is being loaded\n");
 		return;
 	}
-	if (!CanStartGame("StartMap")) {
-		return;
-	}
 	// The name comes from a script and its presentation script is run before the map is
 	// loaded: a name leading out of the data and user folders is refused.
 	if (!filename.empty() && !IsSafeMapPath(filename)) {
 		fprintf(stderr, "StartMap: invalid map file name `%s'\n", filename.c_str());
+		return;
+	}
+	if (!CanStartGame("StartMap")) {
 		return;
 	}
 	GameInProgress = true;

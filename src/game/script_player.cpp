@@ -259,10 +259,10 @@ int CclChangeUnitsOwner(lua_State *l)
 	LuaCheckArgs(l, 4);
 	CheckNumberTable(l, 1, 2);
 	CheckNumberTable(l, 2, 2);
-	const int x1 = TableNumber(l, 1, 1);
-	const int y1 = TableNumber(l, 1, 2);
-	const int x2 = TableNumber(l, 2, 1);
-	const int y2 = TableNumber(l, 2, 2);
+	const int x1 = ScriptCoordinate(TableNumber(l, 1, 1));
+	const int y1 = ScriptCoordinate(TableNumber(l, 1, 2));
+	const int x2 = ScriptCoordinate(TableNumber(l, 2, 1));
+	const int y2 = ScriptCoordinate(TableNumber(l, 2, 2));
 	const int oldp = SlotArgument(l, 3);
 	const int newp = SlotArgument(l, 4);
 

@@ -78,8 +78,8 @@ void ReadCorner(lua_State *l, int index, int &x, int &y)
 	if (lua_type(l, -2) != LUA_TNUMBER || lua_type(l, -1) != LUA_TNUMBER) {
 		LuaError(l, "incorrect argument");
 	}
-	x = LuaToNumber(l, -2);
-	y = LuaToNumber(l, -1);
+	x = ScriptCoordinate(LuaToNumber(l, -2));
+	y = ScriptCoordinate(LuaToNumber(l, -1));
 	lua_pop(l, 2);
 }
 

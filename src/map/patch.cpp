@@ -108,7 +108,8 @@ CPatch *CPatchManager::add(const std::string &typeName, int x, int y)
 	}
 	CPatch *patch = new CPatch(type, x, y);
 	patches.push_back(patch);
-	updateMapFlags(x, y, x + type->getTileWidth() - 1, y + type->getTileHeight() - 1);
+	updateMapFlags(patch->getX(), patch->getY(), patch->getX() + type->getTileWidth() - 1,
+	               patch->getY() + type->getTileHeight() - 1);
 	return patch;
 }
 
@@ -132,6 +133,8 @@ void CPatchManager::move(CPatch *patch, int x, int y)
 	}
 	const int oldX = patch->getX();
 	const int oldY = patch->getY();
+	x = CPatch::LimitPosition(x);
+	y = CPatch::LimitPosition(y);
 	if (oldX == x && oldY == y) {
 		return;
 	}

@@ -49,7 +49,13 @@ private:
 class CPatch
 {
 public:
-	CPatch(CPatchType *type, int x, int y) : type(type), x(x), y(y) {}
+	// A patch may lie partly or wholly off the map. A position further off than this limit
+	// is kept at the limit: the patch covers no field there either, and its extent (the
+	// position plus its size, in fields or pixels) cannot overflow.
+	static constexpr int PositionLimit = 1 << 16;
+	static int LimitPosition(int v) { return v < -PositionLimit ? -PositionLimit : v > PositionLimit ? PositionLimit : v; }
+
+	CPatch(CPatchType *type, int x, int y) : type(type), x(LimitPosition(x)), y(LimitPosition(y)) {}
 	~CPatch();
 	CPatch(const CPatch &) = default;
 	CPatch &operator=(const CPatch &) = default;
@@ -58,9 +64,9 @@ public:
 	int getX() const { return x; }
 	int getY() const { return y; }
 	// These only store the position; CPatchManager::move moves a patch with the map.
-	void setX(int x) { this->x = x; }
-	void setY(int y) { this->y = y; }
-	void setPos(int x, int y) { this->x = x; this->y = y; }
+	void setX(int x) { this->x = LimitPosition(x); }
+	void setY(int y) { this->y = LimitPosition(y); }
+	void setPos(int x, int y) { setX(x); setY(y); }
 
 private:
 	CPatchType *type;

@@ -1,5 +1,6 @@
 #include "ui/script_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -355,16 +356,23 @@ static int CclDefineViewports(lua_State *l)
 	for (int i = 1; i <= args; i += 2) {
 		const char *tag = LuaToString(l, i);
 		if (!strcmp(tag, "mode")) {
-			UI.ViewportMode = LuaToNumber(l, i + 1);
+			const int mode = LuaToNumber(l, i + 1);
+			// The mode chooses a layout and is stepped through the layouts by the keyboard.
+			if (mode < 0 || mode >= ViewportModeCount) {
+				LuaError(l, "DefineViewports: mode %d is not one of 0 to %d", mode, ViewportModeCount - 1);
+			}
+			UI.ViewportMode = mode;
 		} else if (!strcmp(tag, "viewport")) {
 			int record[3];
 			ReadNumbers(l, i + 1, record, 3);
 			// The layout has MaxViewports records: further pairs are ignored. A unit slot
 			// that names no live unit leaves the viewport following none.
 			if (count < MaxViewports) {
+				// A position far off the map would overflow in the pixel arithmetic of the
+				// view; the view keeps to the map when it is laid out anyway.
 				CViewport &vp = UI.Viewports[count];
-				vp.MapX = record[0];
-				vp.MapY = record[1];
+				vp.MapX = std::max(-MaxMapWidth, std::min(record[0], MaxMapWidth));
+				vp.MapY = std::max(-MaxMapHeight, std::min(record[1], MaxMapHeight));
 				vp.Unit = nullptr;
 				const int slot = record[2];
 				if (slot >= 0 && slot < UnitSlotMax && UnitSlots[slot] && UnitSlots[slot]->Type &&

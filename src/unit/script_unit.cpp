@@ -75,13 +75,13 @@ Rect RectArgument(lua_State *l, int index, bool allowPoint)
 	const size_t n = lua_objlen(l, index);
 	Rect r;
 	if (n == 4) {
-		r.X1 = TableNumber(l, index, 1);
-		r.Y1 = TableNumber(l, index, 2);
-		r.X2 = TableNumber(l, index, 3);
-		r.Y2 = TableNumber(l, index, 4);
+		r.X1 = ScriptCoordinate(TableNumber(l, index, 1));
+		r.Y1 = ScriptCoordinate(TableNumber(l, index, 2));
+		r.X2 = ScriptCoordinate(TableNumber(l, index, 3));
+		r.Y2 = ScriptCoordinate(TableNumber(l, index, 4));
 	} else if (n == 2 && allowPoint) {
-		r.X1 = r.X2 = TableNumber(l, index, 1);
-		r.Y1 = r.Y2 = TableNumber(l, index, 2);
+		r.X1 = r.X2 = ScriptCoordinate(TableNumber(l, index, 1));
+		r.Y1 = r.Y2 = ScriptCoordinate(TableNumber(l, index, 2));
 	} else {
 		LuaError(l, "incorrect argument");
 	}

@@ -10,6 +10,16 @@
 class CUnit;
 class CUnitType;
 
+// A map coordinate that a script gives for a search, kept within a range where the
+// arithmetic around it (the exclusive end x2 + 1, midpoints, pixel positions) cannot
+// overflow. Every value beyond the range lies as far off the map as the range's end.
+constexpr int ScriptCoordinateLimit = 1 << 20;
+inline int ScriptCoordinate(int value)
+{
+	return value < -ScriptCoordinateLimit ? -ScriptCoordinateLimit
+	                                      : value > ScriptCoordinateLimit ? ScriptCoordinateLimit : value;
+}
+
 class CUnitCache
 {
 public:

@@ -258,6 +258,13 @@ TEST_F(ChangeOwnerTest, UnitsInTheRectangleChangeFromTheOldOwnerOnly)
 	EXPECT_EQ(Players[1].TotalNumUnits, 1);
 	ExpectUnitInvariants();
 
+	// A rectangle to the largest coordinates holds the rest of the map.
+	Run("ChangeUnitsOwner({5, 5}, {2147483647, 2147483647}, 1, 0)");
+	EXPECT_EQ(outside.Player, &Players[0]);
+	Run("ChangeUnitsOwner({-2147483648, -2147483648}, {1e300, 1e300}, 0, 1)");
+	EXPECT_EQ(Players[1].TotalNumUnits, 4);
+	ExpectUnitInvariants();
+
 	testing::internal::CaptureStdout();
 	EXPECT_NE(0, luaL_dostring(Lua, "ChangeUnitsOwner({2, 2}, {3, 3}, 1, 9)"));
 	EXPECT_STREQ("bad player slot: 9", lua_tostring(Lua, -1));

@@ -89,6 +89,21 @@ TEST_F(PatchTest, ReflaggingStaysOnTheMapAndReplacesOccupancyBits)
 	EXPECT_EQ(0, Flags(2, 2));
 	pm.updateMapFlags(-100, -100, 100, 100);
 	EXPECT_EQ(0, Flags(3, 3));
+
+	// Patches at the far ends of the int range cover no field, wherever a script puts them,
+	// and their extent does not overflow into the map.
+	CPatch *far = pm.add("pm-big", 2147483647, 2147483647);
+	ASSERT_NE(nullptr, far);
+	CPatch *near = pm.add("pm-big", -2147483647 - 1, 0);
+	pm.move(near, 0, -2147483647 - 1);
+	pm.move(far, 2147483647, 5);
+	far->setPos(2147483647, -2147483647 - 1);
+	pm.updateMapFlags(0, 0, 7, 7);
+	EXPECT_EQ(0, Flags(3, 3));
+	EXPECT_EQ(0, Flags(0, 7));
+	EXPECT_EQ(static_cast<int>(MapFieldLand), Flags(1, 1));
+	EXPECT_EQ(CPatch::PositionLimit, far->getX());
+	EXPECT_EQ(-CPatch::PositionLimit, far->getY());
 }
 
 TEST_F(PatchTest, TypesAreKeptByName)

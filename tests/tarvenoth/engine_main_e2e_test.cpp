@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -219,6 +223,59 @@ TEST(EngineMain, TheDemoGameStartsPlaysItsMapAndEndsCleanly)
 	EXPECT_TRUE(FileExists(game.user() + "preferences.lua"));
 	// The game wrote its command log.
 	EXPECT_TRUE(FileExists(game.user() + "logs/log_of_tarvenoth_0.log"));
+}
+
+// SIGTERM ends the program cleanly wherever it is: in a script that never returns, in a
+// game's loop, in a menu. Each script saves the preferences when it has got where the
+// signal is to find it.
+TEST(EngineMain, SigtermEndsTheProgramCleanlyWhereverItIs)
+{
+	const struct {
+		const char *name;
+		const char *start; // the start script; empty: the demo's, with the menu below
+		const char *menu;
+	} cases[] = {
+		{"a start script that loops for ever", "preferences = {} SavePreferences() while true do end", ""},
+		{"a menu script that loops for ever", "", "SavePreferences() local n = 0 while true do n = n + 1 end"},
+		{"a game that never ends", "",
+		 "function GameStarting() SavePreferences() end StartMap('maps/ember-basin.smp') print('must not come back')"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		GameFolders game;
+		if (*c.start) {
+			game.data("scripts/main.lua", c.start);
+			game.data("scripts/guichan.lua", QuietMenu);
+		} else {
+			std::filesystem::copy(std::string(TARVENOTH_SOURCE_DIR) + "/Data", game.data(),
+			                      std::filesystem::copy_options::recursive);
+			game.data("scripts/guichan.lua", c.menu);
+		}
+		std::atomic<int> pid{0};
+		RunResult r;
+		std::thread run([&] { r = game.run({}, 90, &pid); });
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(80);
+		while (!FileExists(game.user() + "preferences.lua") && std::chrono::steady_clock::now() < until) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+		ASSERT_NE(0, pid.load());
+		kill(pid.load(), SIGTERM);
+		run.join();
+		EXPECT_EQ(0, r.status) << r.out << r.err;
+		EXPECT_TRUE(Contains(r.err, "Terminated\n")) << r.err;
+		EXPECT_FALSE(Contains(r.out, "must not come back")) << r.out;
+	}
+}
+
+TEST(EngineMain, AGameStartedBeforeTheVideoIsSetUpIsRefused)
+{
+	GameFolders game;
+	game.data("scripts/main.lua", "StartMap('maps/any.smp') print('back: ' .. tostring(GameRunning))");
+	game.data("scripts/guichan.lua", QuietMenu);
+	const RunResult r = game.run({}, 60);
+	EXPECT_EQ(0, r.status) << r.err;
+	EXPECT_EQ("back: false\n", r.out);
+	EXPECT_TRUE(Contains(r.err, "StartMap: the video is not set up yet (InitVideo)\n")) << r.err;
 }
 
 } // namespace

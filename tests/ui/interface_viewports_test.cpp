@@ -284,6 +284,23 @@ TEST_F(ViewportSave, DefineViewportsRefusesAndBounds)
 
 	EXPECT_NE(std::string::npos, Fail("DefineViewports('viewport', {1, 2})").find("incorrect argument"));
 	EXPECT_NE(std::string::npos, Fail("DefineViewports('size', 3)").find("Unsupported tag: size"));
+
+	// Extreme values from a save game: a mode that names no layout is refused (the keyboard
+	// steps the mode by one), a position far off the map is kept near it, so that laying the
+	// view out cannot overflow.
+	testing::internal::CaptureStdout();
+	for (const char *mode : {"5", "-1", "2147483647", "1e300"}) {
+		EXPECT_NE(std::string::npos,
+		          Fail(std::string("DefineViewports('mode', ") + mode + ")").find("DefineViewports: mode "))
+		    << mode;
+	}
+	testing::internal::GetCapturedStdout();
+	Eval("DefineViewports('mode', 4, 'viewport', {2147483647, -2147483648, -1}, 'viewport', {1e300, -1e300, -1})");
+	EXPECT_EQ(4, UI.ViewportMode);
+	for (int i = 0; i < 2; ++i) {
+		EXPECT_EQ(MaxMapWidth, UI.Viewports[i].MapX) << i;
+		EXPECT_EQ(-MaxMapHeight, UI.Viewports[i].MapY) << i;
+	}
 }
 
 TEST_F(ViewportSave, LuaConvertsThroughTheMouseViewport)

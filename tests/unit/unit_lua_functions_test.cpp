@@ -277,6 +277,9 @@ TEST_F(UnitFunctionsTest, KillFunctionsCountWhatTheyKill)
 	EXPECT_EQ("1", Eval("return KillUnitAt('units', 0, 5, {0, 0, 10, 10})"));
 	EXPECT_EQ(Players[0].TotalNumUnits, 1);
 	EXPECT_EQ(Players[0].Units[0], &far);
+	// A rectangle that reaches to the largest coordinates holds the map's far corner too.
+	EXPECT_EQ("1", Eval("return KillUnitAt('units', 0, 5, {0, 0, 2147483647, 2147483647})"));
+	EXPECT_TRUE(far.Destroyed || far.CurrentAction() == UnitActionDie);
 
 	CUnit &first = Place(*Hall, 1, 10, 10);
 	CUnit &last = Place(*Hall, 1, 14, 14);
