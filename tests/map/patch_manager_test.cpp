@@ -98,9 +98,9 @@ TEST_F(PatchTest, ReflaggingStaysOnTheMapAndReplacesOccupancyBits)
 	pm.move(near, 0, -2147483647 - 1);
 	pm.move(far, 2147483647, 5);
 	far->setPos(2147483647, -2147483647 - 1);
-	pm.updateMapFlags(0, 0, 7, 7);
+	pm.updateMapFlags(0, 0, 5, 5);
 	EXPECT_EQ(0, Flags(3, 3));
-	EXPECT_EQ(0, Flags(0, 7));
+	EXPECT_EQ(0, Flags(0, 5));
 	EXPECT_EQ(static_cast<int>(MapFieldLand), Flags(1, 1));
 	EXPECT_EQ(CPatch::PositionLimit, far->getX());
 	EXPECT_EQ(-CPatch::PositionLimit, far->getY());
