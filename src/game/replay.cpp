@@ -846,10 +846,17 @@ void StartReplay(const std::string &file, bool reveal)
 {
 	// Loading the replay would already clean the players and the replay log of the game
 	// that runs.
-	if (!CanStartGame("StartReplay")) {
+	if (GameRunning || IsGameInProgress()) {
+		fprintf(stderr, "StartReplay: a game is running\n");
 		return;
 	}
 	if (PrepareReplay(file, reveal) == 0) {
+		// A replay that cannot be played now (no video yet) is not left loaded.
+		if (!CanStartGame("StartReplay")) {
+			CleanReplayLog();
+			CurrentMapPath[0] = '\0';
+			return;
+		}
 		// The players were cleaned and the replay has set up the game it recorded.
 		StartMap(CurrentMapPath, false);
 	}
