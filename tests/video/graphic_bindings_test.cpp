@@ -38,7 +38,7 @@ TEST_F(GraphicBindingsTest, ColoursKeepTheLowEightBits)
 {
 	EXPECT_EQ("44 255 0 255", Eval("local c = CColor(300, -1, 0, 255) "
 	                               "return c.R .. ' ' .. c.G .. ' ' .. c.B .. ' ' .. c.A"));
-	EXPECT_EQ("1 2 3 4", Eval("local c = CColor:new(1, 2, 3, 4) "
+	EXPECT_EQ("1 2 3 4", Eval("local c = CColor:new(1, 2, 3, 4) tolua.takeownership(c) "
 	                          "return c.R .. ' ' .. c.G .. ' ' .. c.B .. ' ' .. c.A"));
 	EXPECT_EQ("1 0", Eval("local c = CColor:new_local(0, 0, 0, 0) c.R = 257 c.G = 256 "
 	                      "return c.R .. ' ' .. c.G"));
