@@ -90,6 +90,28 @@ function audit.contains(piece, text, what)
 	end
 end
 
+-- Hands an object made with new to Lua, so that a check leaves nothing behind; gives it.
+function audit.handed(o)
+	if o then
+		tolua.takeownership(o)
+	end
+	return o
+end
+
+-- A list of rows and the function that adds one: row(name, kind, what, check, options),
+-- where the options are merged into the row.
+function audit.rowList()
+	local rows = {}
+	local function row(name, kind, what, check, options)
+		local r = { name, kind, what, check = check }
+		for k, v in pairs(options or {}) do
+			r[k] = v
+		end
+		rows[#rows + 1] = r
+	end
+	return rows, row
+end
+
 -- audit.stderr(f, ...) and audit.stdout(f, ...) give what f printed on that stream (an
 -- error of f is raised again afterwards); audit.map(w, h) makes a fresh map of w x h fields;
 -- audit.world() makes a small map with players and the unit types "unit-audit-walker" and

@@ -1,21 +1,9 @@
 -- The engine's own widgets and the menu screen.
 -- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
 -- test leaves nothing behind.
-local function handed(o)
-	if o then
-		tolua.takeownership(o)
-	end
-	return o
-end
+local handed = AuditHelpers.handed
 
-local rows = {}
-local function row(name, kind, what, check, options)
-	local r = { name, kind, what, check = check }
-	for k, v in pairs(options or {}) do
-		r[k] = v
-	end
-	rows[#rows + 1] = r
-end
+local rows, row = AuditHelpers.rowList()
 
 -- A picture of 20 x 10 pixels that is never loaded.
 local function picture()

@@ -2,21 +2,9 @@
 -- the lists, the icons and button styles, the input settings and the engine-wide constants.
 -- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
 -- test leaves nothing behind.
-local function handed(o)
-	if o then
-		tolua.takeownership(o)
-	end
-	return o
-end
+local handed = AuditHelpers.handed
 
-local rows = {}
-local function row(name, kind, what, check, options)
-	local r = { name, kind, what, check = check }
-	for k, v in pairs(options or {}) do
-		r[k] = v
-	end
-	rows[#rows + 1] = r
-end
+local rows, row = AuditHelpers.rowList()
 
 -- A number field of an object: assigning 7.9 stores 7.
 local function numberField(class, field, get)

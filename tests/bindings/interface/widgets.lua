@@ -1,21 +1,9 @@
 -- The widget library's classes as the menu scripts see them.
 -- An object made with new is the engine's; the checks hand it to Lua afterwards, so that the
 -- test leaves nothing behind.
-local function handed(o)
-	if o then
-		tolua.takeownership(o)
-	end
-	return o
-end
+local handed = AuditHelpers.handed
 
-local rows = {}
-local function row(name, kind, what, check, options)
-	local r = { name, kind, what, check = check }
-	for k, v in pairs(options or {}) do
-		r[k] = v
-	end
-	rows[#rows + 1] = r
-end
+local rows, row = AuditHelpers.rowList()
 
 row("Color", "class", "a library colour")
 row("Color:new", "method", "a colour the engine owns; a missing component is 0, alpha 255", function(a)
