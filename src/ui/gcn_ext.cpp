@@ -360,26 +360,33 @@ bool PushOwnerPeer(lua_State *l, const void *owner, bool make)
 	return found;
 }
 
+// Replaces the table on top of the stack by its table under the light key, made when make is
+// set; false (and the table popped) when there is none.
+bool DescendToTable(lua_State *l, const void *key, bool make)
+{
+	lua_pushlightuserdata(l, const_cast<void *>(key));
+	lua_rawget(l, -2);
+	if (!lua_istable(l, -1)) {
+		lua_pop(l, 1);
+		if (!make) {
+			lua_pop(l, 1);
+			return false;
+		}
+		lua_newtable(l);
+		lua_pushlightuserdata(l, const_cast<void *>(key));
+		lua_pushvalue(l, -2);
+		lua_rawset(l, -4);
+	}
+	lua_remove(l, -2);
+	return true;
+}
+
 // Pushes the owner's slot table (in the peer of a Lua-owned owner, else in the registry);
 // false (nothing pushed) when there is none and make is not set.
 bool PushOwnerTable(lua_State *l, const void *owner, bool make)
 {
 	if (PushOwnerPeer(l, owner, make)) {
-		lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
-		lua_rawget(l, -2);
-		if (!lua_istable(l, -1)) {
-			lua_pop(l, 1);
-			if (!make) {
-				lua_pop(l, 1);
-				return false;
-			}
-			lua_newtable(l);
-			lua_pushlightuserdata(l, const_cast<char *>(KeptObjectsKey));
-			lua_pushvalue(l, -2);
-			lua_rawset(l, -4);
-		}
-		lua_remove(l, -2);
-		return true;
+		return DescendToTable(l, KeptObjectsKey, make);
 	}
 	lua_getfield(l, LUA_REGISTRYINDEX, KeptObjectsKey);
 	if (!lua_istable(l, -1)) {
@@ -391,21 +398,7 @@ bool PushOwnerTable(lua_State *l, const void *owner, bool make)
 		lua_pushvalue(l, -1);
 		lua_setfield(l, LUA_REGISTRYINDEX, KeptObjectsKey);
 	}
-	lua_pushlightuserdata(l, const_cast<void *>(owner));
-	lua_rawget(l, -2);
-	if (!lua_istable(l, -1)) {
-		lua_pop(l, 1);
-		if (!make) {
-			lua_pop(l, 1);
-			return false;
-		}
-		lua_newtable(l);
-		lua_pushlightuserdata(l, const_cast<void *>(owner));
-		lua_pushvalue(l, -2);
-		lua_rawset(l, -4);
-	}
-	lua_remove(l, -2);
-	return true;
+	return DescendToTable(l, owner, make);
 }
 
 void ClearSlot(lua_State *l, const void *slot)
