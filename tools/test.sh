@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the engine needs, builds everything and runs every test, headless: first in
 # build/ as the game ships, then again in build-asan/ with AddressSanitizer (its leak checker
-# included) and UndefinedBehaviorSanitizer, where any sanitizer report fails the run.
+# included) and UndefinedBehaviorSanitizer, where any sanitizer report fails the run; last, the
+# fuzz targets in build-fuzz/ for a few minutes (fuzz/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -72,4 +73,11 @@ if [ "$found" -ne 0 ]; then
   echo "== the sanitizers reported faults (above)"
   exit 1
 fi
+
+# The fuzz targets, built with clang under the same sanitizers, each run for a short while on
+# its corpus (the seeds and every input that once found a fault); a finding fails the run.
+step "fuzz build" sh -c "CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+                           -DTARVENOTH_FUZZ=ON >/dev/null &&
+                         cmake --build build-fuzz -j$jobs --target fuzz_all"
+step "fuzzing" fuzz/run.sh build-fuzz 15 || status=$?
 exit "$status"
