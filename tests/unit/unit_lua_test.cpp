@@ -2,41 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/lua_test.h"
-
 #include <string>
 
-#include "support/test_support.h"
-#include "tarvenoth/script.h"
-#include "tarvenoth/tarvenoth.h"
-#include "unit_invariants.h"
+#include "bindings/binding_world.h"
+#include "unit/unit_invariants.h"
 
 namespace {
 
-class UnitLuaTest : public UnitWorldTest
-{
-protected:
-	void SetUp() override
-	{
-		UnitWorldTest::SetUp();
-		DataPath = data.path();
-		UserDirectory = user.path() + "/";
-		CurrentLuaFile.clear();
-		InitCcl();
-	}
-
-	void TearDown() override
-	{
-		lua_close(Lua);
-		Lua = nullptr;
-		UnitWorldTest::TearDown();
-	}
-
-	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
-
-	testing_support::TempDir data;
-	testing_support::TempDir user;
-};
+using UnitLuaTest = BindingWorldTest;
 
 TEST_F(UnitLuaTest, ScriptsReadAndStoreTheBoundFields)
 {
