@@ -19,6 +19,7 @@
 bool AStarKnowUnseenTerrain = false;
 AStarCounters AStarStats;
 bool AStarOpenSetOneSided = false;
+bool AStarGoalSideCheck = true;
 
 namespace {
 
@@ -36,6 +37,8 @@ constexpr unsigned NonOccupancyFlags = 0x8FFF;
 // A cost cache entry not computed in this search.
 constexpr int CostNotComputed = -5;
 constexpr uint8_t StartDirection = 8;
+// A long search first looks whether its goal area is closed off after this many nodes.
+constexpr int FirstGoalSideLook = 128;
 // Plans a cycle may spend on units whose step was refused again.
 constexpr int MaxReplansPerCycle = 16;
 
@@ -54,6 +57,7 @@ struct Node {
 	uint8_t Direction;      // heading by which the search entered; 8 at the start
 	uint8_t InGoal;
 	uint8_t InOpen;
+	uint8_t Flooded;        // the last look at the goal's side that reached the field
 };
 
 // What an open-set entry stands for: the node and its field.
@@ -259,6 +263,10 @@ struct AStarTables {
 	std::vector<unsigned char> SearchMatrix;
 	int GoalX = 0;
 	int GoalY = 0;
+	// The fields of the current search's goal area, and the looks at its side so far.
+	std::vector<int> GoalFields;
+	std::vector<int> FloodStack;
+	uint8_t FloodRound = 0;
 };
 
 AStarTables AStar;
@@ -380,6 +388,7 @@ Node &Touch(int index)
 		node.CostFromStart = 0;
 		node.InGoal = 0;
 		node.InOpen = 0;
+		node.Flooded = 0;
 		node.Cost = CostNotComputed;
 	}
 	return node;
@@ -470,11 +479,16 @@ void BuildOutlines(int max)
 int MarkGoal(int gx, int gy, int gw, int gh, int tw, int th, int minrange, int maxrange, const CUnit &unit)
 {
 	int marked = 0;
+	AStar.GoalFields.clear();
 	auto mark = [&](int x, int y) {
 		if (!Fits(x, y, tw, th) || CachedCost(x, y, unit) == -1) {
 			return;
 		}
-		Touch(x + y * AStar.Width).InGoal = 1;
+		Node &node = Touch(x + y * AStar.Width);
+		if (!node.InGoal) {
+			node.InGoal = 1;
+			AStar.GoalFields.push_back(x + y * AStar.Width);
+		}
 		++marked;
 	};
 	if (minrange == 0 && maxrange == 0 && gw == 0 && gh == 0) {
@@ -517,6 +531,71 @@ int MarkGoal(int gx, int gy, int gw, int gh, int tw, int th, int minrange, int m
 		}
 	}
 	return marked;
+}
+
+// What a look at the goal's side of a search found.
+enum class GoalSide {
+	ClosedOff, // no field the search can enter leads from the goal area to the start
+	Reached,   // the goal area leads to a field the search has visited
+	Unknown,   // the look ran out of fields before either
+};
+
+// Floods from the goal area over the fields a unit of tw x th can enter, at most budget
+// fields, looking for one the search from the start has visited already. A goal area
+// closed off from the start (a target walled in by standing units, say) would make the
+// search visit every field it can reach before it gives up, often most of the map; a
+// goal area that closes off within the budget tells the same answer at once.
+GoalSide LookAtGoalSide(int tw, int th, int budget, const CUnit &unit)
+{
+	if (++AStar.FloodRound == 0) {
+		// A search looks only a few times; past 255 looks the field marks would repeat.
+		return GoalSide::Unknown;
+	}
+	const uint8_t round = AStar.FloodRound;
+	std::vector<int> &stack = AStar.FloodStack;
+	stack.clear();
+	for (const int index : AStar.GoalFields) {
+		Node &node = AStar.Nodes[index];
+		if (node.CostFromStart != 0) {
+			return GoalSide::Reached;
+		}
+		node.Flooded = round;
+		stack.push_back(index);
+	}
+	const int width = AStar.Width;
+	for (int looked = 0; !stack.empty(); ++looked) {
+		if (looked == budget) {
+			return GoalSide::Unknown;
+		}
+		const int index = stack.back();
+		stack.pop_back();
+		const int x = index % width;
+		const int y = index / width;
+		for (int heading = 0; heading < 8; ++heading) {
+			const int nx = x + Heading2X[heading];
+			const int ny = y + Heading2Y[heading];
+			if (!Fits(nx, ny, tw, th)) {
+				continue;
+			}
+			const int nindex = nx + ny * width;
+			Node &node = Touch(nindex);
+			if (node.Flooded == round) {
+				continue;
+			}
+			node.Flooded = round;
+			// The start and every field the search entered are reachable from the start.
+			if (node.CostFromStart != 0) {
+				return GoalSide::Reached;
+			}
+			if (node.Cost == CostNotComputed) {
+				node.Cost = FieldCost(nx, ny, unit);
+			}
+			if (node.Cost != -1) {
+				stack.push_back(nindex);
+			}
+		}
+	}
+	return GoalSide::ClosedOff;
 }
 
 } // namespace
@@ -648,7 +727,27 @@ int AStarFindPath(int sx, int sy, int gx, int gy, int gw, int gh, int tw, int th
 		offsets[heading] = Heading2X[heading] + Heading2Y[heading] * width;
 	}
 	int goal = -1;
+	// A search that goes on for long looks at the goal's side now and then, each time with
+	// an eighth of the nodes it has taken so far: a goal area closed off from the start
+	// ends it as unreachable, which is where it would end after visiting every field it
+	// can reach. Those are the answer and the unit's state either way (a full open set
+	// counts as unreachable too), so the game plays the same.
+	AStar.FloodRound = 0;
+	int expanded = 0;
+	int lookAt = AStarGoalSideCheck ? FirstGoalSideLook : -1;
 	while (!AStar.Open.Empty()) {
+		if (++expanded == lookAt) {
+			switch (LookAtGoalSide(tw, th, expanded / 8, unit)) {
+			case GoalSide::ClosedOff:
+				return PathUnreachable;
+			case GoalSide::Reached:
+				lookAt = -1;
+				break;
+			case GoalSide::Unknown:
+				lookAt = expanded < (1 << 27) ? expanded * 8 : -1;
+				break;
+			}
+		}
 		const OpenItem best = AStar.Open.PopBest();
 		++AStarStats.Expanded;
 		if (!AStar.Open.Empty()) {

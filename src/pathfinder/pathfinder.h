@@ -98,5 +98,9 @@ int AStarOpenSetPeak();
 // side, and places a new entry by the binary search itself instead of searching outwards
 // from the last one's place. Both keep the same order; change it only between searches.
 extern bool AStarOpenSetOneSided;
+// For measurements and comparison: when false, a long search does not look whether its
+// goal area is closed off from the start, and so visits every field it can reach before
+// it reports an unreachable goal. The answer is the same either way.
+extern bool AStarGoalSideCheck;
 
 #endif

@@ -347,10 +347,11 @@ TEST_F(AStarTest, AnOrderToAFieldTooFarRightOrDownIsMovedOntoTheMap)
 	EXPECT_EQ(30, big.Orders[0]->Y);
 }
 
-// Generation stamps instead of cleared tables, and an open set that moves the shorter
-// side: neither may change a single step. Every search on warm tables must give what the
-// same search gives on fresh ones, with either way of moving the open set.
-TEST_F(AStarTest, WarmTablesAndBothOpenSetLayoutsGiveTheSamePaths)
+// Generation stamps instead of cleared tables, an open set that moves the shorter side and
+// the look at the goal's side: none may change a single step. Every search on warm tables
+// must give what the same search gives on fresh ones, with either way of moving the open
+// set, and what it gives without the look.
+TEST_F(AStarTest, WarmTablesBothOpenSetLayoutsAndTheGoalSideLookGiveTheSamePaths)
 {
 	std::mt19937 random(20240611);
 	for (int round = 0; round < 6; ++round) {
@@ -386,6 +387,7 @@ TEST_F(AStarTest, WarmTablesAndBothOpenSetLayoutsGiveTheSamePaths)
 			std::string warm;
 			std::string onesided;
 			std::string fresh;
+			std::string unlooked;
 			testing::internal::CaptureStderr();
 			const int a = Find(unit, gx, gy, gw, gh, minrange, maxrange, &warm);
 			AStarOpenSetOneSided = true;
@@ -393,11 +395,18 @@ TEST_F(AStarTest, WarmTablesAndBothOpenSetLayoutsGiveTheSamePaths)
 			AStarOpenSetOneSided = false;
 			InitPathfinder();
 			const int c = Find(unit, gx, gy, gw, gh, minrange, maxrange, &fresh);
+			AStarGoalSideCheck = false;
+			const int d = Find(unit, gx, gy, gw, gh, minrange, maxrange, &unlooked);
+			AStarGoalSideCheck = true;
 			testing::internal::GetCapturedStderr();
 			ASSERT_EQ(a, c) << round << "/" << query;
 			ASSERT_EQ(b, c) << round << "/" << query;
+			// A full open set without the look may be an unreachable goal with it.
+			ASSERT_EQ(d == PathOpenSetFull ? PathUnreachable : d, c == PathOpenSetFull ? PathUnreachable : c)
+				<< round << "/" << query;
 			ASSERT_EQ(fresh, warm) << round << "/" << query;
 			ASSERT_EQ(fresh, onesided) << round << "/" << query;
+			ASSERT_EQ(fresh, unlooked) << round << "/" << query;
 			// Leave the tables dirty for the next query.
 			Find(*units[random() % units.size()], int(random() % 32), int(random() % 32), 1, 1, 0, 0);
 		}
@@ -431,6 +440,63 @@ TEST_F(AStarTest, OnOpenGroundWithManyEqualKeysBothOpenSetLayoutsGiveTheSamePath
 			AStarOpenSetOneSided = false;
 			ASSERT_EQ(b, a) << g.X << "," << g.Y << " from " << unit->X << "," << unit->Y;
 			ASSERT_EQ(plain, searched) << g.X << "," << g.Y << " from " << unit->X << "," << unit->Y;
+		}
+	}
+}
+
+// A goal walled in by terrain and a standing unit: the search gives up after a glance at
+// the goal's side instead of visiting the whole map, and a way in through a walking unit,
+// a gap between two corners or a door too narrow for a large unit is judged as the full
+// search judges it.
+TEST_F(AStarTest, AGoalClosedOffFromTheStartIsFoundUnreachableWithoutVisitingTheMap)
+{
+	// Two rooms of 5 x 5 inner fields: at (60..64, 60..64) with a door at (62, 59), and at
+	// (20..24, 60..64) entered only diagonally through its open top left corner (19, 59).
+	std::vector<std::string> rows(96, std::string(96, '.'));
+	for (const int left : {59, 19}) {
+		for (int i = 0; i <= 6; ++i) {
+			rows[59][left + i] = rows[65][left + i] = rows[59 + i][left] = rows[59 + i][left + 6] = '#';
+		}
+	}
+	rows[59][62] = '.';
+	rows[59][19] = '.';
+	Terrain(rows);
+	CUnit &walker = Place("unit-walker", 5, 5);
+	CUnit &big = Place("unit-big", 5, 20);
+	CUnit &guard = Place("unit-walker", 62, 59);
+	struct Case {
+		const char *Name;
+		CUnit *Unit;
+		int GoalX;
+		int GuardMoving;
+		int Result;  // PathUnreachable, or a path is found
+	};
+	const Case cases[] = {
+		{"the door held by a standing unit", &walker, 62, 0, PathUnreachable},
+		{"the door held by a walking unit", &walker, 62, 1, 0},
+		{"a door too narrow for a large unit", &big, 62, 1, PathUnreachable},
+		{"a way in between two corners", &walker, 22, 0, 0},
+	};
+	for (const Case &c : cases) {
+		guard.Moving = c.GuardMoving;
+		std::string looked;
+		std::string full;
+		const uint64_t before = AStarStats.Expanded;
+		const int result = Find(*c.Unit, c.GoalX, 62, 1, 1, 0, 0, &looked);
+		const uint64_t withLook = AStarStats.Expanded - before;
+		AStarGoalSideCheck = false;
+		const int fullResult = Find(*c.Unit, c.GoalX, 62, 1, 1, 0, 0, &full);
+		const uint64_t withoutLook = AStarStats.Expanded - before - withLook;
+		AStarGoalSideCheck = true;
+		EXPECT_EQ(fullResult, result) << c.Name;
+		EXPECT_EQ(full, looked) << c.Name;
+		if (c.Result == PathUnreachable) {
+			EXPECT_EQ(PathUnreachable, result) << c.Name;
+			// The full search visits nearly all of the map's 9,000 fields.
+			EXPECT_GT(withoutLook, 8000u) << c.Name;
+			EXPECT_LT(withLook * 4, withoutLook) << c.Name;
+		} else {
+			EXPECT_GT(result, 50) << c.Name;
 		}
 	}
 }

@@ -54,6 +54,7 @@ protected:
 		SetAStarMovingUnitCrossingCost(5);
 		SetAStarUnknownTerrainCost(2);
 		AStarOpenSetOneSided = false;
+		AStarGoalSideCheck = true;
 		OrdersWorldTest::TearDown();
 	}
 
