@@ -14,6 +14,10 @@
 //   astar_mean, astar_worst  path searches per cycle
 //   expanded_mean          nodes the searches took from their open sets, per cycle
 //
+// BM_MixedGameWithoutGoalSideLook plays the same games with the path search's glance at its
+// goal's side turned off (the same paths, and so the same game): the gain of that glance,
+// measured in the same run.
+//
 // Reproduce with `build/simulation_bench`; a single count with
 // `build/simulation_bench --benchmark_filter=/2048`.
 
@@ -55,7 +59,7 @@ double CopyMs()
 	return best;
 }
 
-void BM_MixedGame(benchmark::State &state)
+void PlayMixedGame(benchmark::State &state)
 {
 	const int units = static_cast<int>(state.range(0));
 	DataPath = "/tmp";
@@ -104,7 +108,21 @@ void BM_MixedGame(benchmark::State &state)
 	}
 }
 
+void BM_MixedGame(benchmark::State &state)
+{
+	PlayMixedGame(state);
+}
+
+void BM_MixedGameWithoutGoalSideLook(benchmark::State &state)
+{
+	AStarGoalSideCheck = false;
+	PlayMixedGame(state);
+	AStarGoalSideCheck = true;
+}
+
 BENCHMARK(BM_MixedGame)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2048)->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedGameWithoutGoalSideLook)->Arg(500)->Arg(2048)->Iterations(1)
 	->Unit(benchmark::kMillisecond);
 
 } // namespace
