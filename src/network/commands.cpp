@@ -8,6 +8,7 @@
 #include "game/spells.h"
 #include "network/network.h"
 #include "orders/commands.h"
+#include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
@@ -375,8 +376,11 @@ void SendCommandSharedVision(int player, bool on, int other)
 
 void ExecuteCommand(uint8_t type, uint16_t unitNumber, uint16_t x, uint16_t y, uint16_t dest)
 {
+	// A unit that died since the command was sent takes no more orders: on every peer alike
+	// the command is dropped as for a destroyed unit (an order queued behind its die order
+	// would keep it from ever being released).
 	CUnit *unit = SlotUnit(unitNumber);
-	if (!unit || unit->Destroyed || !unit->Type) {
+	if (!unit || unit->Destroyed || !unit->Type || unit->CurrentAction() == UnitActionDie) {
 		return;
 	}
 	const int flush = (type & MessageFlushFlag) ? 1 : 0;

@@ -963,6 +963,7 @@ bool NetworkServerStartGame()
 	state.MapUID = Map.Info.MapUID;
 
 	if (NetworkHostCount == 0) {
+		NetworkSetupMode = 0;
 		return true;
 	}
 
@@ -1037,6 +1038,9 @@ bool NetworkServerStartGame()
 	for (int i = 0; i < NetworkHostCount; ++i) {
 		SendSetupMessage(Hosts[i].Host, Hosts[i].Port, go);
 	}
+	// The lobby is over: Hosts now holds the game's hosts, which no hello, goodbye or
+	// silence of the lobby may change before the game begins.
+	NetworkSetupMode = 0;
 	return true;
 }
 

@@ -69,9 +69,10 @@ int NetworkSetupServerAddress(const std::string &name);
 void NetworkDetachFromServer();
 void NetworkServerResyncClients();
 // Sends the final host list and options to every client and waits until each has
-// confirmed. False when the game cannot start: a map without person slots, a client in a
-// slot the map has no player for (the lobby goes on), or a client that did not confirm in
-// time (the lobby is then ended for everyone).
+// confirmed; the server's lobby then ends (NetworkSetupMode 0). False when the game cannot
+// start: a map without person slots, a client in a slot the map has no player for (the
+// lobby goes on), or a client that did not confirm in time (the lobby is then ended for
+// everyone).
 bool NetworkServerStartGame();
 void NetworkGamePrepareGameSettings();
 void NetworkProcessClientRequest();

@@ -19,10 +19,15 @@
 
 namespace {
 
+bool IsDying(const CUnit &unit)
+{
+	return unit.CurrentAction() == UnitActionDie;
+}
+
 // A removed unit (inside a transporter or building) or a dying one takes no orders.
 bool IsRefused(const CUnit &unit)
 {
-	return unit.Removed || unit.CurrentAction() == UnitActionDie;
+	return unit.Removed || IsDying(unit);
 }
 
 // Where a new order goes: the unit's NewOrder (released and made fresh) when it cannot
@@ -94,8 +99,13 @@ bool CanMove(const CUnit &unit)
 	return unit.Type && unit.Type->Animations && unit.Type->Animations->Move;
 }
 
+// A dying unit takes none of the orders below either: an order behind its die order would
+// keep it from being released, and a second death would take it off the map twice.
 void CommandStop(CUnit &unit)
 {
+	if (IsDying(unit)) {
+		return;
+	}
 	COrder *order = GetNextOrder(unit, true);
 	if (!order) {
 		return;
@@ -109,6 +119,9 @@ void CommandStop(CUnit &unit)
 
 void CommandStandGround(CUnit &unit, bool flush)
 {
+	if (IsDying(unit)) {
+		return;
+	}
 	COrder *order = OrderSlot(unit, flush, IsBuilding(unit));
 	if (!order) {
 		return;
@@ -292,6 +305,9 @@ void CommandBuild(CUnit &unit, int x, int y, CUnitType &what, bool flush)
 
 void CommandDismiss(CUnit &unit)
 {
+	if (IsDying(unit)) {
+		return;
+	}
 	if (unit.CurrentAction() == UnitActionBuilt) {
 		unit.Data.Built.Cancel = 1;
 		return;

@@ -29,6 +29,7 @@
 #include "particles/particles.h"
 #include "../video/graphic_test_screen.h"
 #include "support/lua_test.h"
+#include "support/test_ports.h"
 #include "support/test_support.h"
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
@@ -400,6 +401,9 @@ protected:
 		lua_setfield(Lua, -2, "write");
 		lua_pushcfunction(Lua, AuditCollect);
 		lua_setfield(Lua, -2, "collect");
+		// A UDP port of this test process's own, for the checks that open the network.
+		lua_pushinteger(Lua, testing_support::TestPort(0));
+		lua_setfield(Lua, -2, "port");
 		lua_pop(Lua, 1);
 	}
 

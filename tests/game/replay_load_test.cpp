@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "map/map.h"
 #include "network/command_world.h"
+#include "network/lowlevel.h"
 
 namespace {
 
@@ -157,7 +158,8 @@ TEST_F(ReplayLoadTest, MultiPlayerLogPlaysAsTheRecordedLocalPlayer)
 {
 	const std::string path = UserDirectory + "logs/multi.log";
 	WriteFile(path, "ReplayLog( { MapPath = \"maps/demo.smp\", Type = 2, LocalPlayer = 3 } )\n");
-	NetworkSocket = 5;
+	NetworkSocket = UdpOpen(0); // a socket of the test's own, unbound: the replay closes it
+	ASSERT_NE(-1, NetworkSocket);
 	ASSERT_EQ(0, LoadReplay(path));
 	EXPECT_EQ(ReplayMultiPlayer, ReplayMode);
 	EXPECT_EQ(-1, NetworkSocket);

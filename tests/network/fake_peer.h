@@ -3,7 +3,10 @@
 
 // A scripted peer on 127.0.0.1 for the network tests: a UDP socket of its own, read and
 // written with the plain socket calls, so that the engine's record of its last sender
-// only ever names datagrams the engine itself received. Each test uses ports of its own.
+// only ever names datagrams the engine itself received. Its port comes from the test
+// process's block (support/test_ports.h), so that no other test's datagrams reach it.
+
+#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +29,9 @@ public:
 		sock = socket(AF_INET, SOCK_DGRAM, 0);
 		sockaddr_in a = Address(port);
 		bound = bind(sock, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0;
+		if (!bound) {
+			ADD_FAILURE() << "the fake peer's port " << port << " is taken";
+		}
 	}
 	~FakePeer() { close(sock); }
 	FakePeer(const FakePeer &) = delete;

@@ -3,8 +3,8 @@
 
 // A network game between the engine and scripted peers on 127.0.0.1: the command world's
 // map and units, four players (0 person, 1 computer, 2 the local person, 3 the first
-// peer's person), the game socket opened on a port of the test's own, and the game cycles
-// stepped by hand as the game loop steps them.
+// peer's person), the game socket opened on a port of the test process's own (Port), and the
+// game cycles stepped by hand as the game loop steps them.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "network/lowlevel.h"
 #include "network/netconnect.h"
 #include "network/network.h"
+#include "support/test_ports.h"
 #include "video/video.h"
 
 class LockStepTest : public CommandWorldTest
@@ -55,14 +56,18 @@ protected:
 		CommandWorldTest::TearDown();
 	}
 
+	// Port i of the test process's block.
+	static int Port(int i) { return testing_support::TestPort(i); }
+
 	// Opens the game on the port with one peer per given port (the first plays player 3,
-	// the second player 0), as the set-up would have left the hosts.
+	// the second player 0), as the set-up would have left the hosts. Call it under
+	// ASSERT_NO_FATAL_FAILURE: a test cannot go on without its socket and its peers.
 	void Start(int port, std::vector<int> peerPorts)
 	{
 		NetworkPort = port;
 		InitNetwork1();
 		ASSERT_NE(-1, NetworkSocket);
-		ASSERT_EQ(port, EnginePort());
+		ASSERT_EQ(port, EnginePort()); // not one of the next ports InitNetwork1 tries
 		const int players[] = {3, 0};
 		for (size_t i = 0; i < peerPorts.size(); ++i) {
 			peers.push_back(std::make_unique<FakePeer>(peerPorts[i]));
@@ -78,8 +83,9 @@ protected:
 		InitNetwork2();
 	}
 
-	int EnginePort() const { return NetworkPort; }
-	FakePeer &Peer(int i = 0) { return *peers[size_t(i)]; }
+	// The port the game socket is bound to.
+	static int EnginePort() { return testing_support::BoundPort(NetworkSocket); }
+	FakePeer &Peer(int i = 0) { return *peers.at(size_t(i)); }
 
 	// Hands every waiting datagram to the engine, as the frame wait does.
 	void Pump()
@@ -104,9 +110,9 @@ protected:
 		return true;
 	}
 
-	// A packet from peer i for the cycle holding the given types and messages.
-	void PeerSends(int i, unsigned cycle, const std::vector<uint8_t> &types,
-	               const std::vector<std::vector<uint8_t>> &messages)
+	// A packet for the cycle holding the given types and messages.
+	static std::vector<uint8_t> Packet(unsigned cycle, const std::vector<uint8_t> &types,
+	                                   const std::vector<std::vector<uint8_t>> &messages)
 	{
 		std::vector<uint8_t> packet(10, 0);
 		packet[0] = uint8_t(cycle);
@@ -116,7 +122,13 @@ protected:
 		for (const auto &m : messages) {
 			packet.insert(packet.end(), m.begin(), m.end());
 		}
-		Peer(i).SendTo(EnginePort(), packet);
+		return packet;
+	}
+	// ... sent by peer i.
+	void PeerSends(int i, unsigned cycle, const std::vector<uint8_t> &types,
+	               const std::vector<std::vector<uint8_t>> &messages)
+	{
+		Peer(i).SendTo(EnginePort(), Packet(cycle, types, messages));
 	}
 	void PeerSync(int i, unsigned cycle) { PeerSends(i, cycle, {MessageSync}, {{0, 0, 0, 0, 0, 0, 0, 0}}); }
 

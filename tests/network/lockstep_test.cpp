@@ -6,8 +6,12 @@
 
 #include <cstring>
 
+#include "game/missile.h"
 #include "game/selection.h"
+#include "network/hostile_datagrams.h"
+#include "orders/actions.h"
 #include "orders/commands.h"
+#include "unit/unit_damage.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ TEST(NetworkTiming, InitNetwork1KeepsTheLagAWholeNumberOfUpdateIntervals)
 	for (const auto &c : cases) {
 		NetworkLag = c.lag;
 		NetworkUpdates = c.updates;
-		NetworkPort = 27111;
+		NetworkPort = testing_support::TestPort(0);
 		InitNetwork1();
 		EXPECT_EQ(c.wantLag, NetworkLag) << c.lag << "/" << c.updates;
 		EXPECT_EQ(c.wantUpdates, NetworkUpdates) << c.lag << "/" << c.updates;
@@ -53,17 +57,20 @@ TEST(NetworkTiming, InitNetwork1KeepsTheLagAWholeNumberOfUpdateIntervals)
 
 TEST(NetworkTiming, WithEveryPortTakenTheGameStaysLocal)
 {
+	const int first = testing_support::TestPort(0);
 	std::vector<int> taken;
 	for (int i = 0; i < 10; ++i) {
-		taken.push_back(UdpOpen(27120 + i));
+		taken.push_back(UdpOpen(first + i));
 		ASSERT_NE(-1, taken.back());
 	}
-	NetworkPort = 27120;
+	NetworkPort = first;
 	testing::internal::CaptureStderr();
 	InitNetwork1();
 	const std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(-1, NetworkSocket);
-	EXPECT_NE(std::string::npos, err.find("NETWORK: No free ports 27120-27130 available, aborting\n")) << err;
+	const std::string told = "NETWORK: No free ports " + std::to_string(first) + "-" + std::to_string(first + 10) +
+	                         " available, aborting\n";
+	EXPECT_NE(std::string::npos, err.find(told)) << err;
 	for (int s : taken) {
 		UdpClose(s);
 	}
@@ -88,7 +95,7 @@ TEST(NetworkTiming, APacketsCycleIsTheOneNearestThePresent)
 
 TEST_F(LockStepTest, EachUpdateCycleSendsTheStateCheckWhenNoCommandIsPending)
 {
-	Start(27140, {27141});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	ASSERT_TRUE(AdvanceTo(5));
 	std::vector<uint8_t> check = {0x0F, MessageSync, 0, 0, 0, 0, 0, 0, 0, 0};
 	for (const auto &v : {Be(SyncHash & 0xFFFF), Be(SyncRandSeed >> 16), Be(SyncRandSeed & 0xFFFF)}) {
@@ -111,7 +118,7 @@ TEST_F(LockStepTest, EachUpdateCycleSendsTheStateCheckWhenNoCommandIsPending)
 
 TEST_F(LockStepTest, PendingMessagesLeaveNinePerUpdateCycleCommandsBeforeChat)
 {
-	Start(27145, {27146});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	CUnit &worker = Place("unit-worker", 5, 5, Local);
 	for (int i = 0; i < 12; ++i) {
 		SendCommandMove(worker, i, 12, 1);
@@ -146,7 +153,7 @@ TEST_F(LockStepTest, PendingMessagesLeaveNinePerUpdateCycleCommandsBeforeChat)
 
 TEST_F(LockStepTest, EveryPlayersCommandsRunAtTheirCycleAndOnlyForItsTeam)
 {
-	Start(27150, {27151});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	CUnit &own = Place("unit-worker", 5, 5, Local);
 	CUnit &peers = Place("unit-worker", 9, 9, 3);
 	CUnit &mates = Place("unit-worker", 11, 11, 0);
@@ -186,7 +193,7 @@ TEST_F(LockStepTest, EveryPlayersCommandsRunAtTheirCycleAndOnlyForItsTeam)
 
 TEST_F(LockStepTest, ADiplomacyChangeMustBeTheSendersOwn)
 {
-	Start(27155, {27156});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	Players[0].Enemy = Players[3].Enemy = 0;
 	// The peer makes itself an enemy of player 0, and tries to make player 0 its enemy.
 	PeerSends(0, 15, {MessageExtendedCommand, MessageExtendedCommand},
@@ -204,7 +211,7 @@ TEST_F(LockStepTest, ADiplomacyChangeMustBeTheSendersOwn)
 
 TEST_F(LockStepTest, ACheckValueThatDiffersFromTheLocalStateShowsOutOfSync)
 {
-	Start(27160, {27161});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	ASSERT_TRUE(AdvanceTo(5));
 	std::vector<uint8_t> own = Sent().at(0); // the local state at cycle 5, for cycle 15
 	own[0] = 15;
@@ -228,8 +235,8 @@ TEST_F(LockStepTest, ACheckValueThatDiffersFromTheLocalStateShowsOutOfSync)
 // change nothing: the game goes on with the peer's real packets.
 TEST_F(LockStepTest, MalformedPacketsAreDroppedAndTheGameGoesOn)
 {
-	Start(27165, {27166});
-	FakePeer stranger(27167);
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	FakePeer stranger(Port(2));
 	CUnit &peers = Place("unit-worker", 9, 9, 3);
 	const std::vector<uint8_t> sync = {15, MessageSync, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0};
 	for (const size_t length : {size_t(17), size_t(27), size_t(83), size_t(300)}) {
@@ -272,7 +279,7 @@ TEST_F(LockStepTest, MalformedPacketsAreDroppedAndTheGameGoesOn)
 
 TEST_F(LockStepTest, AQuitIsMarkedOnArrivalAndCarriedOutAtItsCycle)
 {
-	Start(27170, {27171});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	CUnit &peers = Place("unit-worker", 9, 9, 3);
 	// The peer's commands for cycle 15, then its quit for that cycle as a packet of its
 	// own: the commands still run.
@@ -294,9 +301,41 @@ TEST_F(LockStepTest, AQuitIsMarkedOnArrivalAndCarriedOutAtItsCycle)
 	EXPECT_TRUE(AdvanceTo(60));
 }
 
+// A unit that dies between the sending of its commands and their cycle takes none of them:
+// a dying unit that took an order would stay on its die order forever, never released.
+TEST_F(LockStepTest, CommandsForAUnitThatDiedSinceAreSkipped)
+{
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	std::vector<CUnit *> units;
+	for (int i = 0; i < 4; ++i) {
+		units.push_back(&Place("unit-worker", 3 + 2 * i, 9, 3));
+	}
+	const uint8_t types[] = {MessageCommandStop, MessageCommandStandGround | MessageFlushFlag,
+	                         MessageCommandDismiss, MessageCommandMove | MessageFlushFlag};
+	PeerSends(0, 15, {types[0], types[1], types[2], types[3]},
+	          {Cmd(units[0]->Slot, 0, 0, 0xFFFF), Cmd(units[1]->Slot, 0, 0, 0xFFFF), Cmd(units[2]->Slot, 0, 0, 0xFFFF),
+	           Cmd(units[3]->Slot, 1, 1, 0xFFFF)});
+	PeerSync(0, 20);
+	Pump();
+	ASSERT_TRUE(AdvanceTo(12));
+	for (CUnit *unit : units) {
+		LetUnitDie(*unit);
+	}
+	ASSERT_TRUE(AdvanceTo(15));
+	for (int i = 0; i < 3; ++i) {
+		++GameCycle;
+		UnitActions();
+	}
+	for (CUnit *unit : units) {
+		EXPECT_TRUE(unit->Destroyed) << unit->Slot;
+	}
+	EXPECT_EQ(0, NumUnits);
+	EXPECT_EQ(std::string::npos, LocalLog().find("UnitNumber"));
+}
+
 TEST_F(LockStepTest, TheLocalQuitGoesToEveryPeerForTheNextUnsentCycle)
 {
-	Start(27175, {27176, 27177});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1), Port(2)}));
 	ASSERT_TRUE(AdvanceTo(7)); // sent for 15 at cycle 5
 	Sent(0);
 	Sent(1);
@@ -311,7 +350,7 @@ TEST_F(LockStepTest, TheLocalQuitGoesToEveryPeerForTheNextUnsentCycle)
 
 TEST_F(LockStepTest, AResendRequestIsAnsweredWithTheRowAndEveryStoredQuit)
 {
-	Start(27180, {27181, 27182});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1), Port(2)}));
 	ASSERT_TRUE(AdvanceTo(5));
 	const std::vector<uint8_t> row15 = Sent(0).at(0);
 	Sent(1);
@@ -334,7 +373,7 @@ TEST_F(LockStepTest, AResendRequestIsAnsweredWithTheRowAndEveryStoredQuit)
 
 TEST_F(LockStepTest, ASilentPeerIsWaitedForAskedAgainAndDroppedAfterTheTimeOut)
 {
-	Start(27185, {27186});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	PeerSync(0, 15);
 	Pump();
 	const uint32_t heard = FrameCounter;
@@ -368,7 +407,7 @@ TEST_F(LockStepTest, ASilentPeerIsWaitedForAskedAgainAndDroppedAfterTheTimeOut)
 
 TEST_F(LockStepTest, APeerNeverHeardOfIsNotTimedOutAndAStoppedClockDividesNothing)
 {
-	Start(27190, {27191});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	ASSERT_TRUE(AdvanceTo(10));
 	EXPECT_FALSE(NetworkInputReady);
 	VideoSyncSpeed = 1; // under one frame per second
@@ -382,7 +421,7 @@ TEST_F(LockStepTest, APeerNeverHeardOfIsNotTimedOutAndAStoppedClockDividesNothin
 
 TEST_F(LockStepTest, ChatLinesAreShownAsTheirSenderSentThem)
 {
-	Start(27195, {27196});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
 	// "Hold the ford!" in two pieces and the end, then a line too long for the buffer.
 	PeerSends(0, 15, {MessageChat, MessageChat, MessageChatEnd},
 	          {{3, 'H', 'o', 'l', 'd', ' ', 't', 'h'}, {3, 'e', ' ', 'f', 'o', 'r', 'd', '!'}, {3, 0, 0, 0, 0, 0, 0, 0}});
@@ -409,7 +448,7 @@ TEST_F(LockStepTest, ChatLinesAreShownAsTheirSenderSentThem)
 
 TEST_F(LockStepTest, ASelectionReachesOnlyTeamMatesInPacketsOf36)
 {
-	Start(27200, {27201, 27202});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1), Port(2)}));
 	Players[3].Team = Players[Local].Team; // the first peer is a team-mate
 	Players[0].Allied |= 1u << Local;     // the second only an ally
 	Players[Local].Allied |= 1u << 0;
@@ -445,7 +484,7 @@ TEST_F(LockStepTest, ASelectionReachesOnlyTeamMatesInPacketsOf36)
 // units; an ally's is not.
 TEST_F(LockStepTest, ATeamMatesSelectionShowsTheUnitsThatExist)
 {
-	Start(27205, {27206, 27207});
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1), Port(2)}));
 	InitSelections();
 	Players[3].Team = Players[Local].Team;
 	std::vector<CUnit *> units;
@@ -485,6 +524,262 @@ TEST_F(LockStepTest, ATeamMatesSelectionShowsTheUnitsThatExist)
 	Pump();
 	EXPECT_EQ(0, TeamNumSelected[0]);
 	ChangeTeamSelectedUnits(Players[3], nullptr, 0, 0);
+	CleanSelections();
+}
+
+// ---------------------------------------------------------------------------------------
+// Datagrams that no genuine peer sends, thrown at the game's port while the game runs. The
+// units' orders are carried out every cycle, so that a command that got through with a
+// field out of range does its harm where it would.
+
+class HostileLockStepTest : public LockStepTest
+{
+protected:
+	// Units of every kind for the peer (player 3), the local player and player 0.
+	void PlaceUnits()
+	{
+		for (int p : {3, Local, 0}) {
+			const int y = 4 + 8 * (p == 3 ? 0 : p == Local ? 1 : 2);
+			for (const char *ident : {"unit-worker", "unit-worker", "unit-tower", "unit-farm", "unit-mine"}) {
+				CUnit &unit = Place(ident, 2 + 5 * int(units.size() % 5), y, p);
+				units.push_back(uint16_t(unit.Slot));
+			}
+		}
+	}
+
+	// Steps the game as its loop does, with the units' orders and the missiles; false when
+	// it has to wait for input before reaching the cycle.
+	bool PlayTo(unsigned cycle)
+	{
+		while (GameCycle < cycle) {
+			if (!NetworkInputReady) {
+				return false;
+			}
+			++GameCycle;
+			NetworkEachCycle();
+			UnitActions();
+			MissileActions();
+		}
+		return true;
+	}
+
+	// Sends the datagrams from the peer, handing them to the engine every few.
+	void Flood(const FakePeer &from, const std::vector<std::vector<uint8_t>> &datagrams)
+	{
+		for (size_t i = 0; i < datagrams.size(); ++i) {
+			from.SendTo(EnginePort(), datagrams[i]);
+			if (i % 25 == 24 || i + 1 == datagrams.size()) {
+				for (int wait = 300; SocketWaitReadable(NetworkSocket, wait) == 1; wait = 0) {
+					ReceiveNetworkPacket();
+				}
+			}
+		}
+	}
+
+	// What a datagram must not change unless it is a game packet of a remote host.
+	struct Snapshot
+	{
+		std::vector<uint8_t> bytes;
+		Snapshot()
+		{
+			for (const auto &[at, size] : std::initializer_list<std::pair<const void *, size_t>>{
+				     {NetworkMessageTable, sizeof(NetworkMessageTable)},
+				     {LastReceivedFrame, sizeof(LastReceivedFrame)},
+				     {NetworkPlayerQuit, sizeof(NetworkPlayerQuit)},
+				     {Hosts, sizeof(Hosts)},
+				     {ChatBufferLength, sizeof(ChatBufferLength)},
+				     {&NetworkHostCount, sizeof(NetworkHostCount)},
+				     {&NetworkInputReady, sizeof(NetworkInputReady)},
+				     {TeamNumSelected, sizeof(TeamNumSelected)}}) {
+				const uint8_t *p = static_cast<const uint8_t *>(at);
+				bytes.insert(bytes.end(), p, p + size);
+			}
+		}
+		bool operator==(const Snapshot &other) const { return bytes == other.bytes; }
+	};
+
+	// Every unit is where a unit can be, and the game still has its peer.
+	void ExpectSoundGame()
+	{
+		EXPECT_EQ(1, NetworkHostCount);
+		EXPECT_EQ(0, NetworkPlayerQuit[3]);
+		for (int i = 0; i < NumUnits; ++i) {
+			const CUnit &unit = *Units[i];
+			if (unit.Removed || unit.Destroyed) {
+				continue;
+			}
+			EXPECT_TRUE(unit.X >= 0 && unit.X < Map.Info.MapWidth && unit.Y >= 0 && unit.Y < Map.Info.MapHeight)
+				<< unit.Slot << " at " << unit.X << "," << unit.Y;
+		}
+	}
+
+	std::vector<uint16_t> units;
+};
+
+TEST_F(HostileLockStepTest, RubbishOfEveryLengthIsDroppedAndAStrangerChangesNothing)
+{
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	FakePeer stranger(Port(2));
+	PlaceUnits();
+	ASSERT_TRUE(PlayTo(5));
+	Sent();
+	HostileDatagrams hostile(1);
+	std::vector<std::vector<uint8_t>> fromPeer, fromStranger, packetLengths;
+	for (size_t length = 0; length <= 600; ++length) {
+		const bool packet = length >= 18 && length <= 82 && (length - 10) % 8 == 0;
+		(packet ? packetLengths : fromPeer).push_back(hostile.Bytes(length));
+		fromStranger.push_back(hostile.Bytes(length));
+	}
+	const Snapshot before;
+	Flood(Peer(), fromPeer);
+	Flood(stranger, fromStranger);
+	EXPECT_TRUE(before == Snapshot());
+	EXPECT_TRUE(stranger.Drain().empty());
+	EXPECT_TRUE(Sent().empty());
+
+	// Of the lengths of a game packet the peer's rubbish is its messages; the game goes on.
+	Flood(Peer(), packetLengths);
+	for (unsigned cycle = 5; cycle < 200; cycle += 5) {
+		Flood(stranger, {hostile.Bytes(hostile.Below(100))});
+		Flood(Peer(), {Packet(cycle + 10, {MessageSync}, {{0, 0, 0, 0, 0, 0, 0, 0}})});
+		ASSERT_TRUE(PlayTo(cycle + 5)) << cycle;
+	}
+	ExpectSoundGame();
+}
+
+// Every unit command, given by the peer to every unit with every unit, unit type index or
+// none as its destination and at fields on and off the map: carried out or refused, and the
+// game goes on. Dismissals come last, so that the units live through the rest.
+TEST_F(HostileLockStepTest, EveryCommandForEveryUnitAndDestinationLeavesASoundGame)
+{
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	PlaceUnits();
+	Players[3].Team = Players[Local].Team;
+	std::vector<uint16_t> dests = units;
+	dests.push_back(0xFFFF);
+	for (uint16_t t = 0; t <= UnitTypes.size(); ++t) {
+		dests.push_back(t);
+	}
+	const uint16_t fields[][2] = {{3, 3}, {31, 31}, {32, 5}, {5, 32}, {0xFFFF, 0xFFFF}, {0x7FFF, 0x8000}};
+	std::vector<int> types;
+	for (int type = MessageCommandStop; type <= MessageCommandSpellCast + 2; ++type) {
+		if (type != MessageCommandDismiss) {
+			types.push_back(type);
+		}
+	}
+	types.push_back(MessageCommandDismiss);
+	std::vector<std::pair<uint8_t, std::vector<uint8_t>>> commands;
+	for (const int type : types) {
+		for (const uint16_t unit : units) {
+			for (const uint16_t dest : dests) {
+				const auto &field = fields[commands.size() % 6];
+				const uint8_t flush = commands.size() % 4 == 0 ? MessageFlushFlag : 0;
+				commands.push_back({uint8_t(type | flush), Cmd(unit, field[0], field[1], dest)});
+			}
+		}
+	}
+	unsigned cycle = 5;
+	for (size_t at = 0; at < commands.size(); at += PacketMessageMax, cycle += 5) {
+		std::vector<uint8_t> packetTypes;
+		std::vector<std::vector<uint8_t>> messages;
+		for (size_t i = at; i < std::min(commands.size(), at + PacketMessageMax); ++i) {
+			packetTypes.push_back(commands[i].first);
+			messages.push_back(commands[i].second);
+		}
+		Flood(Peer(), {Packet(cycle + 10, packetTypes, messages)});
+		ASSERT_TRUE(PlayTo(cycle + 5)) << cycle;
+	}
+	for (unsigned end = cycle + 300; cycle < end; cycle += 5) {
+		Flood(Peer(), {Packet(cycle + 10, {MessageSync}, {{0, 0, 0, 0, 0, 0, 0, 0}})});
+		ASSERT_TRUE(PlayTo(cycle + 5)) << cycle;
+	}
+	ExpectSoundGame();
+}
+
+TEST_F(HostileLockStepTest, MessagesWithFieldsOutOfRangeNeitherHarmNorStopTheGame)
+{
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	PlaceUnits();
+	// The peer is the local player's team-mate: it may command the local units and show
+	// its selection; player 0's units are not its to command.
+	Players[3].Team = Players[Local].Team;
+	InitSelections();
+	CUnit &doomed = Place("unit-worker", 20, 28, 3);
+	units.push_back(uint16_t(doomed.Slot));
+	LetUnitDie(doomed); // a slot that names a dying unit
+	std::vector<uint16_t> slots = units;
+	slots.push_back(uint16_t(UnitSlotFree));
+	HostileDatagrams hostile(2);
+	const uint16_t types = uint16_t(UnitTypes.size());
+	for (unsigned cycle = 5; cycle < 6000; cycle += 5) {
+		SCOPED_TRACE(cycle);
+		// The peer's packet for the next cycle it owes, then rubbish of the right form for
+		// any cycle, which replaces it where it falls on the same cycle.
+		std::vector<std::vector<uint8_t>> packets = {Packet(cycle + 10, {MessageSync}, {{0, 0, 0, 0, 0, 0, 0, 0}})};
+		for (int i = 0; i < 12; ++i) {
+			packets.push_back(hostile.GamePacket(slots, {3, 0, 2, 8, 9}, types));
+			if (!hostile.OneIn(3)) {
+				// For one of the coming update cycles, so that it is carried out.
+				packets.back()[0] = uint8_t(cycle + 5 + 5 * hostile.Below(8));
+			}
+		}
+		Flood(Peer(), packets);
+		if (!PlayTo(cycle + 5)) {
+			// What the rubbish took away.
+			Flood(Peer(), {Packet(GameCycle + 5 - GameCycle % 5, {MessageSync}, {{0, 0, 0, 0, 0, 0, 0, 0}})});
+			ASSERT_TRUE(PlayTo(cycle + 5));
+		}
+	}
+	ExpectSoundGame();
+	CleanSelections();
+}
+
+// A stranger's copies of a peer's packets, also from the peer's port on another address.
+TEST_F(HostileLockStepTest, APeersPacketsFromAStrangerAreIgnored)
+{
+	ASSERT_NO_FATAL_FAILURE(Start(Port(0), {Port(1)}));
+	CUnit &peers = Place("unit-worker", 9, 9, 3);
+	FakePeer stranger(Port(2));
+	const int elsewhere = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in a = {};
+	a.sin_family = AF_INET;
+	a.sin_addr.s_addr = htonl(0x7F000002); // 127.0.0.2, with the peer's port
+	a.sin_port = Peer().NetPort();
+	ASSERT_EQ(0, bind(elsewhere, reinterpret_cast<sockaddr *>(&a), sizeof(a)));
+	const auto fromElsewhere = [&](const std::vector<uint8_t> &packet) {
+		sockaddr_in to = {};
+		to.sin_family = AF_INET;
+		to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		to.sin_port = htons(uint16_t(EnginePort()));
+		sendto(elsewhere, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+	};
+	std::vector<std::vector<uint8_t>> packets = {
+		{15, MessageSync, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+		{15, MessageCommandMove, 0, 0, 0, 0, 0, 0, 0, 0},
+		{15, MessageQuit, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0},
+		{15, MessageResend, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+		{15, MessageChatEnd, 0, 0, 0, 0, 0, 0, 0, 0, 3, 'h', 'i', 0, 0, 0, 0, 0},
+		{1, MessageSelection, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+	};
+	const auto move = Cmd(peers.Slot, 1, 1, 0xFFFF);
+	packets[1].insert(packets[1].end(), move.begin(), move.end());
+	packets[5][10] = uint8_t(peers.Slot >> 8);
+	packets[5][11] = uint8_t(peers.Slot);
+	Players[3].Team = Players[Local].Team;
+	InitSelections();
+	const Snapshot before;
+	Flood(stranger, packets);
+	for (const auto &packet : packets) {
+		fromElsewhere(packet);
+	}
+	Pump();
+	close(elsewhere);
+	EXPECT_TRUE(before == Snapshot());
+	EXPECT_TRUE(Sent().empty());
+	EXPECT_TRUE(stranger.Drain().empty());
+	ASSERT_TRUE(AdvanceTo(10));
+	EXPECT_FALSE(NetworkInputReady);
+	EXPECT_TRUE(peers.Orders.empty() || peers.Orders.back()->Action != UnitActionMove);
 	CleanSelections();
 }
 

@@ -9,18 +9,18 @@
 
 #include "network/fake_peer.h"
 #include "network/lowlevel.h"
+#include "support/test_ports.h"
 
 namespace {
 
-constexpr int EnginePort = 27101;
-constexpr int PeerPort = 27102;
+using testing_support::TestPort;
 
 TEST(UdpSocket, ABoundPortIsRefusedToASecondSocket)
 {
-	const int first = UdpOpen(EnginePort);
+	const int first = UdpOpen(TestPort(0));
 	ASSERT_NE(-1, first);
 	testing::internal::CaptureStderr();
-	EXPECT_EQ(-1, UdpOpen(EnginePort));
+	EXPECT_EQ(-1, UdpOpen(TestPort(0)));
 	EXPECT_EQ("Couldn't bind to local port\n", testing::internal::GetCapturedStderr());
 	UdpClose(first);
 
@@ -32,13 +32,13 @@ TEST(UdpSocket, ABoundPortIsRefusedToASecondSocket)
 
 TEST(UdpSocket, ADatagramArrivesWithItsSenderAndItsOwnLength)
 {
-	const int sock = UdpOpen(EnginePort + 2);
+	const int sock = UdpOpen(TestPort(2));
 	ASSERT_NE(-1, sock);
-	FakePeer peer(PeerPort + 2);
+	FakePeer peer(TestPort(3));
 	ASSERT_TRUE(peer.Bound());
 
 	EXPECT_EQ(0, SocketWaitReadable(sock, 10));
-	peer.SendTo(EnginePort + 2, {1, 2, 3});
+	peer.SendTo(TestPort(2), {1, 2, 3});
 	ASSERT_EQ(1, SocketWaitReadable(sock, 1000));
 	uint8_t buffer[16] = {};
 	EXPECT_EQ(3, UdpReceive(sock, buffer, sizeof(buffer)));
@@ -48,7 +48,7 @@ TEST(UdpSocket, ADatagramArrivesWithItsSenderAndItsOwnLength)
 
 	// A datagram cut to the buffer reports its own length, so that it cannot pass for
 	// one of the buffer's length.
-	peer.SendTo(EnginePort + 2, std::vector<uint8_t>(40, 7));
+	peer.SendTo(TestPort(2), std::vector<uint8_t>(40, 7));
 	ASSERT_EQ(1, SocketWaitReadable(sock, 1000));
 	EXPECT_EQ(40, UdpReceive(sock, buffer, sizeof(buffer)));
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_ports.h"
 #include "support/test_support.h"
 
 using testing_support::GameFolders;
@@ -228,7 +229,7 @@ void ExpectSameGame(const Player &a, const Player &b, int from, int to)
 
 TEST(MultiplayerEndToEnd, TwoPlayersPlayTheSameGameWhileStrayDatagramsArrive)
 {
-	const int port = 27400;
+	const int port = testing_support::TestPort(0);
 	Player server, client;
 	Stray stray;
 	stray.Start({port, port + 10});
@@ -258,7 +259,7 @@ TEST(MultiplayerEndToEnd, TwoPlayersPlayTheSameGameWhileStrayDatagramsArrive)
 
 TEST(MultiplayerEndToEnd, AKilledPeerIsDroppedAndItsReplayPlaysTheSameGame)
 {
-	const int port = 27420;
+	const int port = testing_support::TestPort(0);
 	Player server, first, second;
 	server.Start(ServerScript(port, 2));
 	first.Start(ClientScript("Ysolde", port + 10, port));
@@ -312,7 +313,7 @@ TEST(MultiplayerEndToEnd, AKilledPeerIsDroppedAndItsReplayPlaysTheSameGame)
 // actions (the ones their buttons call): the host starts once the joined player is ready.
 TEST(MultiplayerEndToEnd, TheDemosLobbiesHostAndJoinANetworkGame)
 {
-	const int port = 27460;
+	const int port = testing_support::TestPort(0);
 	const std::string menus =
 		"Load('scripts/menus/widgets.lua')\nLoad('scripts/menus/game.lua')\n"
 		"Load('scripts/menus/multiplayer.lua')\n"

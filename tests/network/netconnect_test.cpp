@@ -12,10 +12,12 @@
 #include "game/game.h"
 #include "map/map.h"
 #include "network/fake_peer.h"
+#include "network/hostile_datagrams.h"
 #include "network/lowlevel.h"
 #include "network/netconnect.h"
 #include "network/network.h"
 #include "support/lua_test.h"
+#include "support/test_ports.h"
 #include "tarvenoth/script.h"
 #include "ui/interface.h"
 #include "video/video.h"
@@ -77,11 +79,16 @@ protected:
 		LuaTest::TearDown();
 	}
 
+	// Port i of the test process's block.
+	static int Port(int i) { return testing_support::TestPort(i); }
+
 	void Open(int port)
 	{
 		NetworkPort = port;
 		InitNetwork1();
 		ASSERT_NE(-1, NetworkSocket);
+		// The peers send to this port, not to one of the next that InitNetwork1 tries.
+		ASSERT_EQ(port, testing_support::BoundPort(NetworkSocket));
 	}
 
 	// Hands every waiting datagram to the engine, as the frame wait of a menu does.
@@ -91,6 +98,32 @@ protected:
 		for (int wait = 300; SocketWaitReadable(NetworkSocket, wait) == 1; wait = 30) {
 			ReceiveNetworkPacket();
 		}
+	}
+
+	// Sends the datagrams from the peer and hands them to the engine, a few at a time.
+	static void Flood(const FakePeer &from, const std::vector<std::vector<uint8_t>> &datagrams)
+	{
+		for (size_t i = 0; i < datagrams.size(); ++i) {
+			from.SendTo(testing_support::BoundPort(NetworkSocket), datagrams[i]);
+			if (i % 25 == 24 || i + 1 == datagrams.size()) {
+				for (int wait = 300; SocketWaitReadable(NetworkSocket, wait) == 1; wait = 0) {
+					ReceiveNetworkPacket();
+				}
+			}
+		}
+	}
+
+	// Rubbish of every length from 0 to 600 bytes.
+	static std::vector<std::vector<uint8_t>> Rubbish(HostileDatagrams &hostile)
+	{
+		std::vector<std::vector<uint8_t>> all;
+		for (size_t length = 0; length <= 600; ++length) {
+			all.push_back(hostile.Bytes(length));
+			if (length == SetupMessageSize) {
+				all.back()[0] = uint8_t(hostile.Below(4)); // of a setup message's length and type
+			}
+		}
+		return all;
 	}
 
 	// One menu frame of a client, ms after the last.
@@ -175,13 +208,13 @@ protected:
 
 TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 {
-	FakePeer server(27301);
-	ConnectClient(27300, server, 27301);
+	FakePeer server(Port(1));
+	ConnectClient(Port(0), server, Port(1));
 	EXPECT_EQ(2, NetLocalHostsSlot);
 	EXPECT_STREQ("Hearthwarden", Hosts[0].PlyName);
 	EXPECT_STREQ("Ysolde", Hosts[1].PlyName);
 	EXPECT_STREQ("Ilvane", Hosts[2].PlyName);
-	SyncClient(27300, server);
+	SyncClient(Port(0), server);
 	EXPECT_EQ(2, ServerSetupState.ResourcesOption);
 	EXPECT_EQ("Lobby", Map.Info.Description);
 
@@ -195,7 +228,7 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 	EXPECT_EQ(1, sent->State.Ready[2]);
 	CSetupMessage state = FromServer(SetupState);
 	state.State.Ready[2] = 1;
-	server.SendSetup(27300, state);
+	server.SendSetup(Port(0), state);
 	Pump();
 	EXPECT_EQ(NetworkStateAsync, GetState());
 	ClientFrame();
@@ -205,7 +238,7 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 	CSetupMessage resync = FromServer(SetupResync);
 	resync.Hosts[1].PlyNr = 1;
 	resync.Hosts[1].SetName("Ysolde");
-	server.SendSetup(27300, resync);
+	server.SendSetup(Port(0), resync);
 	Pump();
 	EXPECT_EQ(NetworkStateSynced, GetState());
 
@@ -221,7 +254,7 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 	config.Hosts[2].Host = htonl(0x0A000009);
 	config.Hosts[2].PlyNr = 0;
 	config.Hosts[2].SetName("Hearthwarden");
-	server.SendSetup(27300, config);
+	server.SendSetup(Port(0), config);
 	Pump();
 	ASSERT_EQ(NetworkStateGoAhead, GetState());
 	EXPECT_EQ(4, NetworkLocalPlayer);
@@ -237,14 +270,14 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 	sent = server.ReceiveSetup();
 	ASSERT_TRUE(sent);
 	EXPECT_EQ(SetupConfig, sent->SubType);
-	server.SendSetup(27300, FromServer(SetupState));
+	server.SendSetup(Port(0), FromServer(SetupState));
 	Pump();
 	EXPECT_EQ(NetworkStateStarted, GetState());
 	// The start is confirmed at once, before any script can leave the menu.
 	sent = server.ReceiveSetup(100);
 	ASSERT_TRUE(sent);
 	EXPECT_EQ(SetupGo, sent->SubType);
-	server.SendSetup(27300, FromServer(SetupGo));
+	server.SendSetup(Port(0), FromServer(SetupGo));
 	Pump();
 	EXPECT_EQ(0, NetworkSetupMode);
 	EXPECT_EQ(NetworkStateStarted, GetState());
@@ -254,21 +287,21 @@ TEST_F(LobbyTest, AClientWalksFromItsHelloToTheGameStart)
 // still fetches the options its change brought: the final host list takes it in.
 TEST_F(LobbyTest, AClientStillFetchingTheOptionsTakesTheFinalHostList)
 {
-	FakePeer server(27306);
-	ConnectClient(27305, server, 27306);
-	SyncClient(27305, server);
+	FakePeer server(Port(1));
+	ConnectClient(Port(0), server, Port(1));
+	SyncClient(Port(0), server);
 	LocalSetupState.Ready[2] = 1;
 	ClientFrame();
 	CSetupMessage state = FromServer(SetupState);
 	state.State.Ready[2] = 1;
-	server.SendSetup(27305, state);
+	server.SendSetup(Port(0), state);
 	Pump();
 	ASSERT_EQ(NetworkStateAsync, GetState());
 	CSetupMessage config = FromServer(SetupConfig);
 	config.HostsCount = 2;
 	config.Hosts[0].PlyNr = 1;
 	config.Hosts[1].PlyNr = 0;
-	server.SendSetup(27305, config);
+	server.SendSetup(Port(0), config);
 	Pump();
 	EXPECT_EQ(NetworkStateGoAhead, GetState());
 	EXPECT_EQ(1, NetworkLocalPlayer);
@@ -288,33 +321,34 @@ TEST_F(LobbyTest, EveryRefusalOfTheServerEndsTheClientInItsState)
 	hugeLag.Lag = 1000;
 	CSetupMessage oddLag = hugeLag;
 	oddLag.Lag = 12;
+	const std::string from = "127.0.0.1:" + std::to_string(Port(1));
 	const struct
 	{
 		const char *name;
 		CSetupMessage answer;
 		int state;
-		const char *printed;
+		std::string printed;
 	} cases[] = {
-		{"full", FromServer(SetupGameFull), NetworkStateServerFull, "Server at 127.0.0.1:27311 is full!\n"},
+		{"full", FromServer(SetupGameFull), NetworkStateServerFull, "Server at " + from + " is full!\n"},
 		{"engine", oldEngine, NetworkStateEngineMismatch,
-		 "Incompatible Velmora Korrindel version 2.4.0 <-> 2.5.0\nfrom 127.0.0.1:27311\n"},
+		 "Incompatible Velmora Korrindel version 2.4.0 <-> 2.5.0\nfrom " + from + "\n"},
 		{"protocol", oldProtocol, NetworkStateProtocolMismatch,
-		 "Incompatible network protocol version 2.0.1 <-> 2.5.0\nfrom 127.0.0.1:27311\n"},
+		 "Incompatible network protocol version 2.0.1 <-> 2.5.0\nfrom " + from + "\n"},
 		{"no updates", noUpdates, NetworkStateProtocolMismatch, "Unusable network timing"},
 		{"huge lag", hugeLag, NetworkStateProtocolMismatch, "Unusable network timing"},
 		{"odd lag", oddLag, NetworkStateProtocolMismatch, "Unusable network timing"},
 		{"quit", FromServer(SetupServerQuit), NetworkStateServerQuit, ""},
 	};
-	FakePeer server(27311);
+	FakePeer server(Port(1));
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		Open(27310);
+		Open(Port(0));
 		ASSERT_EQ(0, NetworkSetupServerAddress("127.0.0.1"));
 		NetworkInitClientConnect();
-		NetworkServerPort = 27311;
+		NetworkServerPort = Port(1);
 		ClientFrame();
 		ASSERT_TRUE(server.ReceiveSetup());
-		server.SendSetup(27310, c.answer);
+		server.SendSetup(Port(0), c.answer);
 		testing::internal::CaptureStderr();
 		Pump();
 		const std::string err = testing::internal::GetCapturedStderr();
@@ -338,12 +372,12 @@ TEST_F(LobbyTest, AMapNameThatIsNoPlainMapPathIsRefusedWithoutLoadingIt)
 	}
 	EXPECT_FALSE(IsSecureMapName(std::string(252, 'a') + ".smp"));
 
-	FakePeer server(27321);
-	ConnectClient(27320, server, 27321);
+	FakePeer server(Port(1));
+	ConnectClient(Port(0), server, Port(1));
 	ClientFrame();
 	CSetupMessage map = FromServer(SetupMap);
 	std::strcpy(map.MapPath, "scripts/evil.lua");
-	server.SendSetup(27320, map);
+	server.SendSetup(Port(0), map);
 	testing::internal::CaptureStderr();
 	Pump();
 	EXPECT_EQ("Unsecure map name!\n", testing::internal::GetCapturedStderr());
@@ -352,7 +386,7 @@ TEST_F(LobbyTest, AMapNameThatIsNoPlainMapPathIsRefusedWithoutLoadingIt)
 
 	// In the bad-map state the next word of the server makes the client take its leave.
 	server.Drain();
-	server.SendSetup(27320, FromServer(SetupWaiting));
+	server.SendSetup(Port(0), FromServer(SetupWaiting));
 	Pump();
 	EXPECT_EQ(0, NetworkSetupMode);
 	int seeYou = 0;
@@ -364,13 +398,13 @@ TEST_F(LobbyTest, AMapNameThatIsNoPlainMapPathIsRefusedWithoutLoadingIt)
 
 TEST_F(LobbyTest, AMapOfAnotherIdentityIsAMismatch)
 {
-	FakePeer server(27326);
-	ConnectClient(27325, server, 27326);
+	FakePeer server(Port(1));
+	ConnectClient(Port(0), server, Port(1));
 	ClientFrame();
 	CSetupMessage map = FromServer(SetupMap);
 	std::strcpy(map.MapPath, "maps/lobby.smp");
 	map.MapUID = 0x4321;
-	server.SendSetup(27325, map);
+	server.SendSetup(Port(0), map);
 	testing::internal::CaptureStderr();
 	Pump();
 	EXPECT_EQ("Maps do not match (0x00001234) <-> (0x00004321)\n", testing::internal::GetCapturedStderr());
@@ -385,11 +419,11 @@ TEST_F(LobbyTest, AMapOfAnotherIdentityIsAMismatch)
 
 TEST_F(LobbyTest, AServerThatNeverAnswersLeavesTheClientUnreachable)
 {
-	FakePeer server(27331);
-	Open(27330);
+	FakePeer server(Port(1));
+	Open(Port(0));
 	ASSERT_EQ(0, NetworkSetupServerAddress("127.0.0.1"));
 	NetworkInitClientConnect();
-	NetworkServerPort = 27331;
+	NetworkServerPort = Port(1);
 	int hellos = 0;
 	for (int frame = 0; frame < 200 && NetworkSetupMode == 2; ++frame) {
 		Now += 250; // two frames per interval: the sends are gated
@@ -408,9 +442,9 @@ TEST_F(LobbyTest, AServerThatNeverAnswersLeavesTheClientUnreachable)
 
 TEST_F(LobbyTest, AHostListThatCannotBePlayedIsIgnored)
 {
-	FakePeer server(27336);
-	ConnectClient(27335, server, 27336);
-	SyncClient(27335, server);
+	FakePeer server(Port(1));
+	ConnectClient(Port(0), server, Port(1));
+	SyncClient(Port(0), server);
 	auto config = [](int count) {
 		CSetupMessage m = FromServer(SetupConfig);
 		m.HostsCount = uint8_t(count);
@@ -428,12 +462,12 @@ TEST_F(LobbyTest, AHostListThatCannotBePlayedIsIgnored)
 	CSetupMessage noSelf = config(3);
 	noSelf.Hosts[0].Host = htonl(0x0A0000FF);
 	for (const CSetupMessage &m : {config(0), config(1), config(9), config(200), bigNumber, twice, noSelf}) {
-		server.SendSetup(27335, m);
+		server.SendSetup(Port(0), m);
 		Pump();
 		EXPECT_EQ(NetworkStateSynced, GetState()) << int(m.HostsCount);
 		EXPECT_EQ(0, NetworkHostCount);
 	}
-	server.SendSetup(27335, config(3));
+	server.SendSetup(Port(0), config(3));
 	Pump();
 	EXPECT_EQ(NetworkStateGoAhead, GetState());
 	EXPECT_EQ(1, NetworkLocalPlayer);
@@ -492,10 +526,10 @@ protected:
 
 TEST_F(ServerLobbyTest, ClientsAreWelcomedIntoOpenSlotsAndTheEighthIsRefused)
 {
-	StartServer(27340, 8);
+	StartServer(Port(0), 8);
 	std::vector<std::unique_ptr<FakePeer>> clients;
 	for (int i = 0; i < 8; ++i) {
-		clients.push_back(std::make_unique<FakePeer>(27341 + i));
+		clients.push_back(std::make_unique<FakePeer>(Port(1) + i));
 	}
 	const CSetupMessage first = Join(*clients[0], "Ysolde");
 	EXPECT_EQ(SetupWelcome, first.SubType);
@@ -520,15 +554,15 @@ TEST_F(ServerLobbyTest, ClientsAreWelcomedIntoOpenSlotsAndTheEighthIsRefused)
 	for (auto &client : clients) {
 		client->Drain(); // the old lobby's end
 	}
-	StartServer(27340, 2);
+	StartServer(Port(0), 2);
 	EXPECT_EQ(SetupWelcome, Join(*clients[0], "Ysolde").SubType);
 	EXPECT_EQ(SetupGameFull, Join(*clients[1], "Brannoch").SubType);
 }
 
 TEST_F(ServerLobbyTest, AnOptionChangeMakesTheSynchronisedClientsFetchTheOptions)
 {
-	StartServer(27350, 8);
-	FakePeer a(27351), b(27352), c(27353);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1)), b(Port(2)), c(Port(3));
 	Join(a, "Ysolde");
 	SyncServerClient(a, 1);
 	Join(b, "Brannoch");
@@ -563,8 +597,8 @@ TEST_F(ServerLobbyTest, AnOptionChangeMakesTheSynchronisedClientsFetchTheOptions
 
 TEST_F(ServerLobbyTest, SilentClientsArePingedThenDroppedAndLeavingOnesAreLetGo)
 {
-	StartServer(27360, 8);
-	FakePeer a(27361), b(27362);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1)), b(Port(2));
 	Join(a, "Ysolde");
 	Join(b, "Brannoch");
 	const uint32_t heard = FrameCounter;
@@ -600,8 +634,8 @@ TEST_F(ServerLobbyTest, SilentClientsArePingedThenDroppedAndLeavingOnesAreLetGo)
 
 TEST_F(ServerLobbyTest, AServerLeavingItsLobbyTellsTheClients)
 {
-	StartServer(27375, 8);
-	FakePeer a(27376), b(27377);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1)), b(Port(2));
 	Join(a, "Ysolde");
 	Join(b, "Brannoch");
 	ExitNetwork1();
@@ -617,8 +651,8 @@ TEST_F(ServerLobbyTest, AServerLeavingItsLobbyTellsTheClients)
 
 TEST_F(ServerLobbyTest, AWelcomeLostFortyEightTimesDropsTheSlotAfterTheNext)
 {
-	StartServer(27365, 8);
-	FakePeer a(27366);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1));
 	int welcomes = 0;
 	for (int i = 0; i < 60 && (i == 0 || Hosts[1].PlyNr != 0); ++i) {
 		welcomes += Join(a, "Ysolde").SubType == SetupWelcome;
@@ -629,8 +663,8 @@ TEST_F(ServerLobbyTest, AWelcomeLostFortyEightTimesDropsTheSlotAfterTheNext)
 
 TEST_F(ServerLobbyTest, AClientOfAnotherVersionIsTold)
 {
-	StartServer(27370, 8);
-	FakePeer a(27371);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1));
 	CSetupMessage hello = FromClient(SetupHello);
 	hello.EngineVersion = 20600;
 	testing::internal::CaptureStderr();
@@ -687,14 +721,14 @@ struct StartingClients
 
 TEST_F(ServerLobbyTest, TheGameStartsWhenEveryClientConfirmedItsHostListAndOptions)
 {
-	StartServer(27380, 3);
-	FakePeer a(27381), b(27382);
+	StartServer(Port(0), 3);
+	FakePeer a(Port(1)), b(Port(2));
 	Join(a, "Ysolde");
 	Join(b, "Brannoch");
 	NoRandomPlacement = 1;
 	StartingClients fake;
 	fake.clients = {&a, &b};
-	std::thread answering([&] { fake.Run(27380); });
+	std::thread answering([&] { fake.Run(Port(0)); });
 	const bool started = NetworkServerStartGame();
 	std::this_thread::sleep_for(std::chrono::milliseconds(100)); // for the last datagrams
 	fake.stop = true;
@@ -730,18 +764,30 @@ TEST_F(ServerLobbyTest, TheGameStartsWhenEveryClientConfirmedItsHostListAndOptio
 		EXPECT_EQ(3, state->HostsCount);
 		EXPECT_EQ(SetupGo, got.back().SubType);
 	}
+
+	// The lobby is over: until the game begins, a newcomer's hello takes no entry of the
+	// game's host list and gets no welcome.
+	EXPECT_EQ(0, NetworkSetupMode);
+	const std::string hosts(reinterpret_cast<const char *>(Hosts), sizeof(Hosts));
+	FakePeer late(Port(3));
+	CSetupMessage hello = FromClient(SetupHello);
+	hello.Hosts[0].SetName("Late");
+	late.SendSetup(Port(0), hello);
+	Pump();
+	EXPECT_FALSE(late.Receive(50));
+	EXPECT_EQ(hosts, std::string(reinterpret_cast<const char *>(Hosts), sizeof(Hosts)));
 }
 
 // A client whose confirmation is lost has begun its game: its first game packet counts.
 TEST_F(ServerLobbyTest, AClientsFirstGamePacketConfirmsItsStart)
 {
-	StartServer(27383, 2);
-	FakePeer a(27384);
+	StartServer(Port(0), 2);
+	FakePeer a(Port(1));
 	Join(a, "Ysolde");
 	StartingClients fake;
 	fake.clients = {&a};
 	fake.playsAtOnce = 0;
-	std::thread answering([&] { fake.Run(27383); });
+	std::thread answering([&] { fake.Run(Port(0)); });
 	const bool started = NetworkServerStartGame();
 	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	fake.stop = true;
@@ -753,12 +799,12 @@ TEST_F(ServerLobbyTest, AClientsFirstGamePacketConfirmsItsStart)
 TEST_F(ServerLobbyTest, RandomStartPositionsGiveEveryHostAPersonSlotOfItsOwn)
 {
 	for (int round = 0; round < 5; ++round) {
-		StartServer(27385, 2);
-		FakePeer a(27386);
+		StartServer(Port(0), 2);
+		FakePeer a(Port(1));
 		Join(a, "Ysolde");
 		StartingClients fake;
 		fake.clients = {&a};
-		std::thread answering([&] { fake.Run(27385); });
+		std::thread answering([&] { fake.Run(Port(0)); });
 		const bool started = NetworkServerStartGame();
 		fake.stop = true;
 		answering.join();
@@ -780,8 +826,8 @@ TEST_F(ServerLobbyTest, RandomStartPositionsGiveEveryHostAPersonSlotOfItsOwn)
 
 TEST_F(ServerLobbyTest, AStartThatCannotSucceedIsRefusedOrGivenUp)
 {
-	StartServer(27390, 8);
-	FakePeer a(27391), b(27392), c(27393);
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1)), b(Port(2)), c(Port(3));
 	Join(a, "Ysolde");
 	Join(b, "Brannoch");
 	Join(c, "Corrow"); // slot 3: the map has persons in slots 0-2 only
@@ -810,7 +856,7 @@ TEST_F(ServerLobbyTest, AStartThatCannotSucceedIsRefusedOrGivenUp)
 	fake.clients = {&a, &b};
 	fake.silent = 1;
 	TickStep = 6000;
-	std::thread answering([&] { fake.Run(27390); });
+	std::thread answering([&] { fake.Run(Port(0)); });
 	const bool started = NetworkServerStartGame();
 	std::this_thread::sleep_for(std::chrono::milliseconds(100)); // for the last datagrams
 	fake.stop = true;
@@ -840,6 +886,188 @@ TEST_F(LobbyTest, TheLobbysOptionsBecomeTheGameSettings)
 	for (int i = 0; i < 5; ++i) {
 		EXPECT_EQ(want[i], GameSettings.Presets[i].Type) << i;
 	}
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Datagrams that no genuine peer sends, thrown at the lobby's port
+
+// The lobby's state as far as a datagram may change it.
+std::string LobbySnapshot()
+{
+	std::string s;
+	const auto put = [&s](const void *at, size_t size) { s.append(static_cast<const char *>(at), size); };
+	put(Hosts, sizeof(Hosts));
+	uint8_t setup[2][ServerSetupSize];
+	ServerSetupState.Serialize(setup[0]);
+	LocalSetupState.Serialize(setup[1]);
+	put(setup, sizeof(setup));
+	put(ClientSlotStates, sizeof(ClientSlotStates));
+	for (int v : {LocalNetworkState, NetworkSetupMode, NetLocalHostsSlot, ClientMessageRepeats, NetworkLag,
+	              NetworkUpdates, NetworkHostCount, NetworkPlayerCount, NetworkLocalPlayer, int(Map.Info.MapUID)}) {
+		put(&v, sizeof(v));
+	}
+	return s + NetworkMapName;
+}
+
+// What a lobby holds whatever its peers sent: slots, player numbers and a timing that a
+// game can use.
+void ExpectSoundLobby()
+{
+	EXPECT_TRUE(ValidNetworkTiming(NetworkLag, NetworkUpdates)) << NetworkLag << "/" << NetworkUpdates;
+	EXPECT_LE(LocalNetworkState, int(NetworkStateProtocolMismatch));
+	EXPECT_TRUE(NetLocalHostsSlot >= 0 && NetLocalHostsSlot < 8) << NetLocalHostsSlot;
+	EXPECT_TRUE(NetworkHostCount >= 0 && NetworkHostCount < HostMax) << NetworkHostCount;
+	EXPECT_TRUE(NetworkLocalPlayer >= 0 && NetworkLocalPlayer < PlayerMax) << NetworkLocalPlayer;
+	for (const CNetworkHost &host : Hosts) {
+		EXPECT_LT(host.PlyNr, HostMax);
+		EXPECT_LT(std::strlen(host.PlyName), PlayerNameSize);
+	}
+	for (const ClientSlotState &slot : ClientSlotStates) {
+		EXPECT_LE(slot.State, int(NetworkStateProtocolMismatch));
+	}
+}
+
+// A client in each state of the lobby: its server's rubbish and malformed messages leave a
+// sound lobby; a stranger's well-formed messages change nothing and get no answer.
+TEST_F(LobbyTest, AClientInAnyStateWithstandsRubbishAndMalformedMessages)
+{
+	FakePeer server(Port(1)), stranger(Port(2));
+	ASSERT_NO_FATAL_FAILURE(Open(Port(0)));
+	ASSERT_EQ(0, NetworkSetupServerAddress("127.0.0.1"));
+	HostileDatagrams hostile(3);
+	testing::internal::CaptureStderr(); // the refusals of other versions
+	for (int episode = 0; episode < 120; ++episode) {
+		SCOPED_TRACE(episode);
+		NetworkInitClientConnect();
+		NetworkServerPort = Port(1);
+		NetworkSetupMode = 2;
+		LocalNetworkState = int(hostile.Below(NetworkStateProtocolMismatch + 1));
+		NetLocalHostsSlot = 2;
+		if (episode % 10 == 0) {
+			const std::string before = LobbySnapshot();
+			std::vector<std::vector<uint8_t>> wellFormed;
+			for (int sub = 0; sub < 20; ++sub) {
+				CSetupMessage m = FromServer(uint8_t(sub));
+				m.HostsCount = 2;
+				m.Hosts[0].PlyNr = 1;
+				m.Hosts[1].PlyNr = 0;
+				std::strcpy(m.MapPath, "maps/lobby.smp");
+				m.MapUID = LobbyMapId;
+				wellFormed.push_back(m.Serialize());
+			}
+			Flood(stranger, wellFormed);
+			EXPECT_FALSE(stranger.Receive(0));
+			// Rubbish of a setup message's length may have another version: that much the
+			// server tells anyone.
+			Flood(stranger, Rubbish(hostile));
+			EXPECT_EQ(before, LobbySnapshot());
+			stranger.Drain(0);
+			Flood(server, Rubbish(hostile));
+		}
+		std::vector<std::vector<uint8_t>> messages;
+		for (int i = 0; i < 30; ++i) {
+			messages.push_back(hostile.SetupMessage({0, 1, 2, 3, 7, 8}));
+		}
+		for (size_t i = 0; i < messages.size(); i += 5) {
+			Flood(server, {messages.begin() + long(i), messages.begin() + long(i + 5)});
+			Now += 300;
+			++FrameCounter;
+			NetworkProcessClientRequest();
+		}
+		ExpectSoundLobby();
+		server.Drain(0);
+	}
+	testing::internal::GetCapturedStderr();
+}
+
+// A server with clients in every state of their slots: the same.
+TEST_F(ServerLobbyTest, AServerWithstandsRubbishAndMalformedMessagesInEverySlotState)
+{
+	StartServer(Port(0), 8);
+	FakePeer a(Port(1)), b(Port(2)), stranger(Port(3));
+	Join(a, "Ysolde");
+	HostileDatagrams hostile(4);
+	testing::internal::CaptureStderr(); // the refusals of other versions
+	for (int episode = 0; episode < 120; ++episode) {
+		SCOPED_TRACE(episode);
+		if (Hosts[1].PlyNr == 0) {
+			Join(a, "Ysolde"); // dropped by its own goodbye or by silence
+		}
+		ClientSlotStates[1].State = uint8_t(hostile.Below(NetworkStateProtocolMismatch + 1));
+		if (episode % 10 == 0) {
+			const std::string before = LobbySnapshot();
+			std::vector<std::vector<uint8_t>> wellFormed;
+			for (int sub = 0; sub < 20; ++sub) {
+				if (sub != SetupHello) {
+					CSetupMessage m = FromClient(uint8_t(sub));
+					m.State.Ready[1] = 1;
+					m.MapUID = LobbyMapId;
+					wellFormed.push_back(m.Serialize());
+				}
+			}
+			Flood(stranger, wellFormed);
+			EXPECT_FALSE(stranger.Receive(0));
+			// Rubbish of a setup message's length may have another version: that much the
+			// server tells anyone.
+			Flood(stranger, Rubbish(hostile));
+			EXPECT_EQ(before, LobbySnapshot());
+			stranger.Drain(0);
+			Flood(a, Rubbish(hostile));
+		}
+		std::vector<std::vector<uint8_t>> messages;
+		for (int i = 0; i < 30; ++i) {
+			messages.push_back(hostile.SetupMessage({0, 1, 2, 3, 7, 8}));
+		}
+		for (size_t i = 0; i < messages.size(); i += 5) {
+			// Mostly from the client of slot 1; now and then from another, which may join.
+			Flood(i % 15 == 10 ? b : a, {messages.begin() + long(i), messages.begin() + long(i + 5)});
+			FrameCounter += 7;
+			NetworkProcessServerRequest();
+		}
+		ExpectSoundLobby();
+		EXPECT_EQ(0, Hosts[0].PlyNr);
+		for (int slot = 1; slot < HostMax; ++slot) {
+			EXPECT_TRUE(Hosts[slot].PlyNr == 0 || Hosts[slot].PlyNr == slot) << slot;
+		}
+		a.Drain(0);
+		b.Drain(0);
+	}
+	testing::internal::GetCapturedStderr();
+}
+
+// While the server waits for its clients to confirm the game's start, a stranger's
+// confirmations and game packets do not count, and rubbish does not stop the wait.
+TEST_F(ServerLobbyTest, AStrangersConfirmationsDoNotStartTheGame)
+{
+	StartServer(Port(0), 2);
+	FakePeer a(Port(1)), stranger(Port(2));
+	Join(a, "Ysolde");
+	StartingClients fake;
+	fake.clients = {&a};
+	fake.silent = 0;
+	TickStep = 500;
+	std::atomic<bool> stop{false};
+	std::thread flooding([&] {
+		HostileDatagrams hostile(5);
+		CSetupMessage config = FromClient(SetupConfig), go = FromClient(SetupGo);
+		while (!stop) {
+			stranger.SendSetup(Port(0), config);
+			stranger.SendSetup(Port(0), go);
+			stranger.SendTo(Port(0), {15, MessageSync, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+			stranger.SendTo(Port(0), hostile.Bytes(hostile.Below(600)));
+			a.SendTo(Port(0), hostile.Bytes(hostile.Below(600)));
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+	});
+	std::thread answering([&] { fake.Run(Port(0)); });
+	const bool started = NetworkServerStartGame();
+	stop = true;
+	fake.stop = true;
+	flooding.join();
+	answering.join();
+	EXPECT_FALSE(started);
+	EXPECT_EQ(0, NetworkSetupMode);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "network/netconnect.h"
 #include "network/network.h"
 #include "support/lua_test.h"
+#include "support/test_ports.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_F(NetworkLuaTest, FieldsKeepTheirWidthsAndNamesTheirLength)
 TEST_F(NetworkLuaTest, TheNetworkOpensAndClosesFromLua)
 {
 	EXPECT_EQ("false", Eval("return tostring(IsNetworkGame())"));
-	EXPECT_EQ("true", Eval("NetworkPort = 27210 InitNetwork1() return tostring(IsNetworkGame())"));
+	const std::string port = std::to_string(testing_support::TestPort(0));
+	EXPECT_EQ("true", Eval("NetworkPort = " + port + " InitNetwork1() return tostring(IsNetworkGame())"));
 	EXPECT_EQ("1", Eval("return NetworkSetupServerAddress('')"));
 	EXPECT_EQ("0", Eval("return NetworkSetupServerAddress('127.0.0.1')"));
 	EXPECT_EQ(std::to_string(int(NetworkStateConnecting)),

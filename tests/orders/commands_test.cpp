@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandBuildTest,
 						 ::testing::Values(BuildCase{"unit-farm", 1, 1, 2}, BuildCase{"unit-dock", 1, 0, 3},
 										   BuildCase{"unit-tower", 0, 0, 2}));
 
-TEST_F(CommandsTest, RemovedOrDyingUnitsRefuseAllButTheUnconditionalCommands)
+TEST_F(CommandsTest, RemovedUnitsTakeOnlyTheUnconditionalCommandsAndDyingOnesNone)
 {
 	CUnit &inside = Make("unit-worker");
 	inside.SavedOrder.Action = UnitActionAttack;
@@ -274,7 +274,12 @@ TEST_F(CommandsTest, RemovedOrDyingUnitsRefuseAllButTheUnconditionalCommands)
 	dying.Orders[0]->Action = UnitActionDie;
 	CommandMove(dying, 3, 3, false);
 	CommandAutoRepair(dying, true);
+	// An order behind the die order would keep the unit from ever being released.
+	CommandStop(dying);
+	CommandStandGround(dying, true);
+	CommandDismiss(dying);
 	EXPECT_EQ(1, dying.OrderCount);
+	EXPECT_EQ(UnitActionDie, dying.CurrentAction());
 	EXPECT_EQ(0, dying.AutoRepair);
 
 	CUnit &unit = Place("unit-worker", 9, 9);

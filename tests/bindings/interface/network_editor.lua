@@ -72,7 +72,7 @@ row("CNetworkHost.PlyName", "member", "the player name, cut to 15 characters", f
 end)
 
 row("InitNetwork1", "function", "opens the game's UDP socket", function(a)
-	NetworkPort = 27311
+	NetworkPort = a.port
 	a.eq(false, IsNetworkGame())
 	InitNetwork1()
 	a.eq(true, IsNetworkGame())
