@@ -50,6 +50,8 @@ protected:
 		UseEngineBlits = true;
 		CleanGame();
 		InitSettings();
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
 		CacheWorldTest::TearDown();
 	}
 

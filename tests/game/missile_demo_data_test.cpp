@@ -33,6 +33,8 @@ protected:
 		CleanUserInterface();
 		UI = CUserInterface();
 		CleanFonts();
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
 		LuaDefinitionsTest::TearDown();
 	}
 

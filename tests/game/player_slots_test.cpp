@@ -30,12 +30,14 @@ protected:
 	{
 		CleanPlayers();
 		Messages.clear();
+		// The program's own handler (the screen's notices) comes back after the test.
+		shown = PlayerMessageHandler;
 		PlayerMessageHandler = Capture;
 		NumUnits = 0;
 	}
 	void TearDown() override
 	{
-		PlayerMessageHandler = nullptr;
+		PlayerMessageHandler = shown;
 		NumUnits = 0;
 		CleanPlayers();
 		for (CPlayer &p : Players) {
@@ -43,6 +45,8 @@ protected:
 			std::fill(std::begin(p.Allow), std::end(p.Allow), 0);
 		}
 	}
+
+	void (*shown)(int x, int y, const std::string &text) = nullptr;
 };
 
 TEST_F(PlayerSlotsTest, NamesTeamsAndTheLocalPlayer)
@@ -82,6 +86,7 @@ TEST_F(PlayerSlotsTest, ANetworkGameMakesItsOwnSlotTheLocalPlayerAndKeepsThePers
 		CreatePlayer(type);
 	}
 	NetworkPlayerCount = 0;
+	NetworkLocalPlayer = 0;
 	EXPECT_EQ(&Players[2], ThisPlayer);
 	// The other persons are remote players, not computer players.
 	EXPECT_EQ(PlayerPerson, Players[0].Type);
