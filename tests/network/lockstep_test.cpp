@@ -731,6 +731,19 @@ TEST_F(HostileLockStepTest, MessagesWithFieldsOutOfRangeNeitherHarmNorStopTheGam
 		}
 	}
 	ExpectSoundGame();
+
+	// At last the peer leaves, amid more of the same: its quit is carried out at its cycle,
+	// and nothing of it afterwards.
+	const unsigned cycle = GameCycle;
+	std::vector<std::vector<uint8_t>> packets = {Packet(cycle + 10, {MessageQuit}, {{0, 0, 3, 0, 0, 0, 0, 0}})};
+	for (int i = 0; i < 40; ++i) {
+		packets.push_back(hostile.GamePacket(slots, {3, 0, 2, 8, 9}, types));
+	}
+	Flood(Peer(), packets);
+	EXPECT_EQ(1, NetworkPlayerQuit[3]);
+	ASSERT_TRUE(PlayTo(cycle + 300));
+	EXPECT_EQ(0, NetworkHostCount);
+	EXPECT_EQ(PlayerNeutral, Players[3].Type);
 	CleanSelections();
 }
 
