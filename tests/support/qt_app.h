@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_QT_APP_H
 #define TESTS_SUPPORT_QT_APP_H
 
-// One Qt GUI application per test process, for the tests that show a real window.
+// One Qt GUI application at a time per test process, for the tests that show a real window.
 
 #include <QApplication>
 
@@ -10,7 +10,12 @@
 inline QApplication *TestQtApp(const char *platform = nullptr)
 {
 	if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-		return app;
+		if (!platform || QGuiApplication::platformName() == platform) {
+			return app;
+		}
+		// An application keeps the platform it started on: one of another platform, left
+		// by an earlier test of the program (the offscreen one), gives way to a new one.
+		delete app;
 	}
 	if (platform) {
 		setenv("QT_QPA_PLATFORM", platform, 1);

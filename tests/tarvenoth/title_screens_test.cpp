@@ -12,6 +12,7 @@
 
 #include "support/test_support.h"
 #include "tarvenoth/title.h"
+#include "ui/input.h"
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/graphic_test_screen.h"
@@ -104,6 +105,13 @@ protected:
 		OnFrame = nullptr;
 		SetTickSource(nullptr);
 		FreeTitleScreens();
+		// The presses are never released: a button left held would end a later test's
+		// screen as a long press.
+		MouseButtons = 0;
+		ClickButton = 0;
+		ClickPhase = 0;
+		HeldKey = 0;
+		HeldKeyChar = 0;
 	}
 	// One screen of the picture.
 	TitleScreen *Define(int timeout, bool stretch = true)

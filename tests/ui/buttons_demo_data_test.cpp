@@ -14,6 +14,7 @@
 #include "ui/botpanel.h"
 #include "ui/icons.h"
 #include "ui/interface.h"
+#include "video/font.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ protected:
 		CleanButtons();
 		CleanUserInterface();
 		UI = CUserInterface();
+		// The demo's fonts name files of its own data folder, which a later test's
+		// LoadFonts would look for in that test's folder.
+		CleanFonts();
 		CleanIcons();
 		CleanSpells();
 		FreeMissiles();
