@@ -6,6 +6,7 @@
 #include "support/lua_test.h"
 
 #include <string>
+#include <vector>
 
 #include "tarvenoth/script.h"
 #include "tarvenoth/tarvenoth.h"
@@ -17,14 +18,24 @@ namespace {
 class BindingFrameTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { InitLua(); }
+	void SetUp() override
+	{
+		InitLua();
+		savedTexts = {CliMapName, TarvenothTranslation, GameTranslation};
+	}
 	void TearDown() override
 	{
 		lua_close(Lua);
 		Lua = nullptr;
+		// The text variables scripts set live in the engine, past the interpreter.
+		CliMapName = savedTexts[0];
+		TarvenothTranslation = savedTexts[1];
+		GameTranslation = savedTexts[2];
 	}
 
 	std::string Eval(const std::string &code) { return testing_support::EvalLua(code); }
+
+	std::vector<std::string> savedTexts;
 };
 
 TEST_F(BindingFrameTest, RegistrationLeavesAnEmptyStackAndTheChunkDefinitions)

@@ -419,6 +419,8 @@ protected:
 		VideoSyncSpeed = 100;
 		Preference = CPreference();
 		InitSettings();
+		// A script's map name stays in the engine after its interpreter; it starts empty.
+		CliMapName.clear();
 	}
 
 	// Loads one area file and leaves its list of rows on the stack; the text of the

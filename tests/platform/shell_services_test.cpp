@@ -108,9 +108,12 @@ TEST_F(ShellServices, TheAboutRequestIsASignal)
 {
 	auto app = MakeApp();
 	int requests = 0;
-	QObject::connect(vlx::HelpManager::instance(), &vlx::HelpManager::requestAboutDialog, [&] { ++requests; });
+	const QMetaObject::Connection counting = QObject::connect(
+		vlx::HelpManager::instance(), &vlx::HelpManager::requestAboutDialog, [&] { ++requests; });
 	vlx::HelpManager::instance()->showAbout();
 	EXPECT_EQ(1, requests);
+	// The help manager outlives the test: a later request must not reach this count.
+	QObject::disconnect(counting);
 }
 
 TEST_F(ShellServices, HelpDialogsDoNotBlockAndDeleteThemselvesWhenClosed)

@@ -1,6 +1,7 @@
 #include "tarvenoth/iolib.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,18 @@ using testing_support::WriteFile;
 using testing_support::WriteGzFile;
 
 namespace {
+
+// The C locale's character conversion while it lives: a Qt application of an earlier test
+// of the program takes the environment's locale, which may convert any wide character.
+class CLocale
+{
+public:
+	CLocale() : previous(setlocale(LC_CTYPE, nullptr)) { setlocale(LC_CTYPE, "C"); }
+	~CLocale() { setlocale(LC_CTYPE, previous.c_str()); }
+
+private:
+	std::string previous;
+};
 
 // A text of the given length that is not just one repeated character.
 std::string Pattern(size_t length)
@@ -182,6 +195,7 @@ TEST(CFileTest, PrintfFormatErrorFailsInsteadOfGrowingForever)
 	CFile out;
 	ASSERT_EQ(0, out.open((dir / "out.txt").c_str(), CL_OPEN_WRITE));
 	// A wide character the C locale cannot convert makes the formatter fail.
+	const CLocale c;
 	const wchar_t bad[] = {static_cast<wchar_t>(0x4e2d), 0};
 	EXPECT_EQ(-1, out.printf("%ls", bad));
 	EXPECT_EQ(1, out.printf("ok"));
@@ -308,6 +322,7 @@ TEST(FileWriterTest, FormatErrorThrowsInsteadOfGrowingForever)
 {
 	TempDir dir;
 	FileWriter *writer = CreateFileWriter(dir / "out.txt");
+	const CLocale c;
 	const wchar_t bad[] = {static_cast<wchar_t>(0x4e2d), 0};
 	testing::internal::CaptureStderr();
 	EXPECT_THROW(writer->printf("%ls", bad), FileException);

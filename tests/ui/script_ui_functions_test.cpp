@@ -49,6 +49,11 @@ protected:
 		CleanCursors();
 		FreeTitleScreens();
 		Map.Info.Clear();
+		// Button styles live as long as the program: the next test looks up styles afresh.
+		for (auto &entry : ButtonStyleMap) {
+			delete entry.second;
+		}
+		ButtonStyleMap.clear();
 	}
 	void Run(const std::string &code)
 	{

@@ -58,6 +58,9 @@ TEST(KeyNames, CodeWithoutNameLeavesAnEmptyEntry)
 	EXPECT_EQ(KeyNameFromCode(37), "");
 	EXPECT_EQ(KeyNameFromCode(94), "");
 	EXPECT_EQ(KeyCodeFromName(""), 37);
+	// Later tests look names up in a table without the empty entries.
+	KeyCodeNames.clear();
+	KeyNameCodes.clear();
 }
 
 // A lookup before the table is built neither misses names nor keeps the table from being

@@ -78,6 +78,9 @@ TEST_F(SoftwareVideo, ImpossibleModeEndsWithAMessage)
 		{0, 0, "Couldn't set 0x0x32 video mode: "},
 		{640, -480, "Couldn't set 640x-480x32 video mode: "},
 	};
+	// The exit runs in a fresh start of the program: a forked copy of this one would also
+	// run the exit handlers of what earlier tests left (their threads do not come along).
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	for (const auto &c : cases) {
 		EXPECT_EXIT(Open(c.w, c.h, 32), ::testing::ExitedWithCode(1), c.message);
 	}
