@@ -4,6 +4,7 @@
 #include "editor/editor_fixture.h"
 
 #include <SDL.h>
+#include <new>
 #include <sys/stat.h>
 
 #include "editor/patch_editor.h"
@@ -46,6 +47,10 @@ protected:
 		PatchEditorPainting = false;
 		SetTickSource(nullptr);
 		EditorTest::TearDown();
+		// Patch types live as long as the map and no call drops one; this test's types name
+		// files of its own folder, which a later editor, loading every type, would not find.
+		Map.PatchManager.~CPatchManager();
+		new (&Map.PatchManager) CPatchManager();
 	}
 
 	// The screen point over the middle of field (x, y) of the edited patch.
