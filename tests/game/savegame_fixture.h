@@ -54,6 +54,9 @@ protected:
 		// The smoke of the debris is the missile scripts' own graphic.
 		Eval("if EmberSmoke then CGraphic:Free(EmberSmoke) end");
 		CleanModules();
+		// The demo's layout keeps its button styles, whose pictures are in the demo's folder:
+		// a later test drawing the screen would look for them in its own.
+		UI = CUserInterface();
 		InitSettings();
 		LuaTest::TearDown();
 	}
