@@ -49,6 +49,8 @@ protected:
 		GameStepObserver = nullptr;
 		CleanGame();
 		InitSettings();
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
 		CacheWorldTest::TearDown();
 	}
 };

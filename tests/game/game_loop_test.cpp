@@ -79,6 +79,8 @@ protected:
 		VideoSyncSpeed = 100;
 		SetVideoSync();
 		UI.Minimap.Destroy();
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
 		CacheWorldTest::TearDown();
 	}
 	std::vector<uint32_t> CyclesOf(const std::string &step) const

@@ -25,6 +25,13 @@ std::ostream &operator<<(std::ostream &os, const DrawCase &c)
 
 class MissileDrawTest : public MissileWorldTest, public ::testing::WithParamInterface<DrawCase>
 {
+protected:
+	void TearDown() override
+	{
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
+		MissileWorldTest::TearDown();
+	}
 };
 
 // A sheet of four 4x4 frames; frame i is transparent but for a white pixel at (i, i).

@@ -58,6 +58,8 @@ protected:
 		// a later test drawing the screen would look for them in its own.
 		UI = CUserInterface();
 		InitSettings();
+		// Later tests of the program expect no screen (colours in their packed form).
+		ScreenSurface = nullptr;
 		LuaTest::TearDown();
 	}
 

@@ -53,12 +53,14 @@ protected:
 		Players[PlayerNumNeutral].Type = PlayerNeutral;
 		ThisPlayer = &Players[0];
 		Notices.clear();
+		// The program's own handler (the screen's notices) comes back after the test.
+		shown = PlayerMessageHandler;
 		PlayerMessageHandler = [](int, int, const std::string &text) { Notices.push_back(text); };
 	}
 
 	void TearDown() override
 	{
-		PlayerMessageHandler = nullptr;
+		PlayerMessageHandler = shown;
 		ThisPlayer = nullptr;
 		FreeMissiles();
 		CleanUnits();
@@ -102,6 +104,7 @@ protected:
 	}
 
 	static std::vector<std::string> Notices;
+	void (*shown)(int x, int y, const std::string &text) = nullptr;
 };
 
 std::vector<std::string> SpellTest::Notices;
