@@ -587,10 +587,7 @@ GoalSide LookAtGoalSide(int tw, int th, int budget, const CUnit &unit)
 			if (node.CostFromStart != 0) {
 				return GoalSide::Reached;
 			}
-			if (node.Cost == CostNotComputed) {
-				node.Cost = FieldCost(nx, ny, unit);
-			}
-			if (node.Cost != -1) {
+			if (CachedCost(nx, ny, unit) != -1) {
 				stack.push_back(nindex);
 			}
 		}
